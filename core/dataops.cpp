@@ -1,0 +1,150 @@
+#include <algorithm>
+#include <cstring>
+
+#include "crevonappcore.h"
+
+namespace {
+
+// Copies a text field whole, then terminates it at its last byte, so at
+// most size-1 bytes of text survive (a double-byte character cut there
+// keeps its first byte).
+template <size_t N>
+void CopyText(const char (&src)[N], char (&dst)[N])
+{
+    std::memcpy(dst, src, N);
+    dst[N - 1] = '\0';
+}
+
+template <typename T>
+T Clamp(int value, int lo, int hi)
+{
+    return static_cast<T>(std::clamp(value, lo, hi));
+}
+
+} // namespace
+
+void CCrevonAppCore::CopyPoint(const PointRecord& src, PointRecord& dst)
+{
+    if (&src == &dst) {
+        dst.number[31] = '\0';
+        dst.remark[63] = '\0';
+        return;
+    }
+    CopyText(src.number, dst.number);
+    CopyText(src.remark, dst.remark);
+    dst.time = src.time;
+    dst.width = src.width;
+    dst.x1 = src.x1;
+    dst.y1 = src.y1;
+    dst.x2 = src.x2;
+    dst.y2 = src.y2;
+    dst.reserved = src.reserved;
+    dst.ticked = src.ticked;
+    dst.imageLength = src.imageLength;
+    dst.autoReading = src.autoReading;
+    if (src.imageLength > 0 && src.image)
+        dst.image = src.image;
+    else
+        dst.image.reset();
+    dst.sourceIndex = src.sourceIndex;
+}
+
+void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
+{
+    if (&src == &dst) {
+        dst.name[31] = '\0';
+        dst.remark[63] = '\0';
+        for (PointRecord& p : dst.points)
+            CopyPoint(p, p);
+        return;
+    }
+    CopyText(src.name, dst.name);
+    CopyText(src.remark, dst.remark);
+    dst.time = src.time;
+    dst.pointCount = src.pointCount;
+    dst.kind = src.kind;
+    dst.ticked = src.ticked;
+    std::memcpy(dst.reserved, src.reserved, sizeof dst.reserved);
+    dst.calibration = src.calibration;
+    dst.maxWidth = src.maxWidth;
+    dst.minWidth = src.minWidth;
+    dst.avgWidth = src.avgWidth;
+    dst.sourceIndex = src.sourceIndex;
+    dst.expanded = src.expanded;
+    dst.points.clear();
+    if (src.pointCount > 0 && !src.points.empty()) {
+        dst.points.resize(src.points.size());
+        for (size_t i = 0; i < src.points.size(); ++i)
+            CopyPoint(src.points[i], dst.points[i]);
+    }
+}
+
+void CCrevonAppCore::CopyDataSet(const DataSet& src, DataSet& dst)
+{
+    if (&src == &dst) {
+        for (MemberRecord& m : dst.members)
+            CopyMember(m, m);
+        return;
+    }
+    dst.RemoveAll();
+    dst.header = src.header;
+    dst.memberCount = src.memberCount;
+    if (!src.members.empty()) {
+        dst.members.resize(src.members.size());
+        for (size_t i = 0; i < src.members.size(); ++i)
+            CopyMember(src.members[i], dst.members[i]);
+    }
+}
+
+void CCrevonAppCore::AppendPoint(MemberRecord& member, const PointRecord& point)
+{
+    PointRecord copy;
+    CopyPoint(point, copy);
+    // The existing points pass through a copy as well, which terminates
+    // their text fields.
+    for (PointRecord& p : member.points)
+        CopyPoint(p, p);
+    member.points.push_back(std::move(copy));
+    member.pointCount = static_cast<int32_t>(member.points.size());
+}
+
+void CCrevonAppCore::AppendMember(DataSet& set, const MemberRecord& member)
+{
+    MemberRecord copy;
+    CopyMember(member, copy);
+    for (MemberRecord& m : set.members)
+        CopyMember(m, m);
+    set.members.push_back(std::move(copy));
+    set.memberCount = static_cast<int32_t>(set.members.size());
+}
+
+std::string CCrevonAppCore::GetKindText(uint8_t kind)
+{
+    return kind == KIND_DETECTION ? "检测" : "监测";
+}
+
+SYSTEMTIME CCrevonAppCore::StampToSystemTime(const DateTimeStamp& stamp)
+{
+    SYSTEMTIME st;
+    st.wYear = Clamp<uint16_t>(static_cast<uint16_t>(stamp.year), 1971, 2038);
+    st.wMonth = stamp.month == 0 ? 1 : Clamp<uint16_t>(stamp.month < 0 ? 12 : stamp.month, 1, 12);
+    st.wDay = stamp.day == 0 ? 1 : Clamp<uint16_t>(stamp.day < 0 ? 31 : stamp.day, 1, 31);
+    st.wHour = Clamp<uint16_t>(stamp.hour < 0 ? 23 : stamp.hour, 0, 23);
+    st.wMinute = Clamp<uint16_t>(stamp.minute < 0 ? 59 : stamp.minute, 0, 59);
+    st.wSecond = Clamp<uint16_t>(stamp.second < 0 ? 59 : stamp.second, 0, 59);
+    const int ms = stamp.hundredths * 10;
+    st.wMilliseconds = Clamp<uint16_t>(ms < 0 ? 999 : ms, 0, 999);
+    st.wDayOfWeek = 0;
+    return st;
+}
+
+void CCrevonAppCore::SystemTimeToStamp(const SYSTEMTIME& st, DateTimeStamp& stamp)
+{
+    stamp.year = Clamp<int16_t>(st.wYear, 1971, 2038);
+    stamp.month = Clamp<int8_t>(st.wMonth, 1, 12);
+    stamp.day = Clamp<int8_t>(st.wDay, 1, 31);
+    stamp.hour = Clamp<int8_t>(st.wHour, 0, 23);
+    stamp.minute = Clamp<int8_t>(st.wMinute, 0, 59);
+    stamp.second = Clamp<int8_t>(st.wSecond, 0, 59);
+    stamp.hundredths = Clamp<int8_t>(st.wMilliseconds / 10, 0, 99);
+}
