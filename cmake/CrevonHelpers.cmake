@@ -5,9 +5,24 @@ function(crevon_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.c(pp)?$")
+  if(NOT cpps)
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # Our own libraries may not exist yet while a subsystem is being built.
+  set(deps)
+  foreach(dep ${ARG_DEPS})
+    if(dep MATCHES "^crevon_")
+      list(APPEND deps $<TARGET_NAME_IF_EXISTS:${dep}>)
+    else()
+      list(APPEND deps ${dep})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${deps})
 endfunction()
 
 # crevon_test(NAME DIR [DEPS ...] [QT]): one GoogleTest program of every .cpp

@@ -1,0 +1,1 @@
+// Anchor for the resource library; the tables and images live beside it.
