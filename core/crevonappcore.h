@@ -25,4 +25,9 @@ public:
 
     static SYSTEMTIME StampToSystemTime(const DateTimeStamp& stamp);
     static void SystemTimeToStamp(const SYSTEMTIME& st, DateTimeStamp& stamp);
+
+    // Decodes a point's JPEG bytes into a 640 x 480 grey image (jpegdecode.h).
+    // True with `dest` (307200 bytes) filled; false with `dest` untouched.
+    // With no `dest` the image is decoded and dropped.
+    static bool DecodeJpeg(const uint8_t* bytes, uint8_t* dest, int64_t length);
 };

@@ -1,0 +1,24 @@
+#pragma once
+// Decoding of point images: JPEG bytes in memory to a 640 x 480 8-bit grey
+// image, rows of 640 bytes, top row first. The decode itself is
+// CCrevonAppCore::DecodeJpeg.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "crevonappcore.h"
+
+constexpr int JPEG_IMAGE_WIDTH = 640;
+constexpr int JPEG_IMAGE_HEIGHT = 480;
+constexpr size_t JPEG_IMAGE_BYTES = size_t(JPEG_IMAGE_WIDTH) * JPEG_IMAGE_HEIGHT;
+
+// Images declaring more pixels than this on either side are refused before
+// anything is allocated for them.
+constexpr int JPEG_MAX_SIDE = 8192;
+
+// Grey level of the pixels that an image smaller than 640 x 480 leaves
+// uncovered.
+constexpr uint8_t JPEG_PAD_VALUE = 0;
+
+// The library feeds the decoder at most this many bytes per fill.
+constexpr size_t JPEG_SOURCE_CHUNK = 4096;
