@@ -3,10 +3,17 @@
 // CCrevonApp derives from this class, so callers name them CCrevonApp::X;
 // code below the GUI names them CCrevonAppCore::X.
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records.h"
 #include "systemtime.h"
+
+struct EditRecord;
+struct EditStack;
+class ClipboardPort;
 
 class CCrevonAppCore {
 public:
@@ -31,3 +38,38 @@ public:
     // With no `dest` the image is decoded and dropped.
     static bool DecodeJpeg(const uint8_t* bytes, uint8_t* dest, int64_t length);
 };
+
+    // Edit engine (edit.h). ExecuteEdit performs the record on the data set
+    // and leaves its inverse in the record; false only when a clipboard item
+    // is needed and none of the record's level can be read (record and data
+    // set are then unchanged).
+    static bool ExecuteEdit(EditRecord& record, DataSet& set);
+    static void CopyEditRecord(const EditRecord& src, EditRecord& dst);
+    static void CopyEditStack(const EditStack& src, EditStack& dst);
+    // Appends a copy of the record as the newest entry; the second form
+    // takes the record over instead of copying it.
+    static void PushEdit(EditStack& stack, const EditRecord& record);
+    static void PushEdit(EditStack& stack, EditRecord&& record);
+    // Removes one record; an index out of range removes the newest.
+    static void RemoveEditAt(EditStack& stack, int index);
+    // The ticked members with only their ticked points, each copy carrying
+    // its source index; returns the number of points.
+    static int GetCheckedDataSet(const DataSet& src, DataSet& dst);
+
+    // Private clipboard format (clipformat.h). PackEditRecord returns the
+    // payload size, or -1 (empty payload) when it would not fit 32 bits.
+    // UnpackEditRecord leaves the record unchanged when it fails.
+    static int PackEditRecord(const EditRecord& record, std::vector<uint8_t>& payload);
+    static bool UnpackEditRecord(EditRecord& record, const uint8_t* payload, size_t size);
+
+    // The clipboard the engine reads and writes (clipboardport.h); none by
+    // default, in which case nothing can be read and writes are dropped.
+    static void SetClipboard(ClipboardPort* port);
+    static ClipboardPort* GetClipboard();
+    // Puts the record on the clipboard; false when it cannot.
+    static bool WriteClipboardEdit(const EditRecord& record);
+    // Sets the record's op to -1, then reads the clipboard item into it;
+    // false (other fields as before) when none can be read.
+    static bool ReadClipboardEdit(EditRecord& record);
+    // The level of the clipboard item, -1 when none can be read.
+    static int GetClipboardEditLevel();
