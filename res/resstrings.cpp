@@ -1,4 +1,4 @@
-#include "strings.h"
+#include "resstrings.h"
 
 #include <cstring>
 
