@@ -33,6 +33,12 @@ public:
     static SYSTEMTIME StampToSystemTime(const DateTimeStamp& stamp);
     static void SystemTimeToStamp(const SYSTEMTIME& st, DateTimeStamp& stamp);
 
+    // Crack width in mm of the point's mark under the member's calibration:
+    // pixel length scaled by scale/span, then corrected by the factor of the
+    // first threshold it exceeds. Out-of-range calibration values fall back
+    // to the defaults.
+    static float CalcCrackWidth(const MemberRecord& member, const PointRecord& point);
+
     // Decodes a point's JPEG bytes into a 640 x 480 grey image (jpegdecode.h).
     // True with `dest` (307200 bytes) filled; false with `dest` untouched.
     // With no `dest` the image is decoded and dropped.
