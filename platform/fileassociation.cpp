@@ -1,0 +1,251 @@
+#include "fileassociation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTextStream>
+
+namespace {
+
+constexpr char kDefaultGroup[] = "[Default Applications]";
+constexpr char kAddedGroup[] = "[Added Associations]";
+
+QString DataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString ConfigHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QByteArray ReadAll(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+// The value of `key` inside `group` of a desktop-entry style file; null
+// when absent.
+QString KeyValue(const QString& text, const QString& group, const QString& key)
+{
+    bool inGroup = false;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1Char('['))) {
+            inGroup = trimmed == group;
+            continue;
+        }
+        if (!inGroup)
+            continue;
+        const qsizetype eq = trimmed.indexOf(QLatin1Char('='));
+        if (eq > 0 && trimmed.left(eq).trimmed() == key)
+            return trimmed.mid(eq + 1).trimmed();
+    }
+    return QString();
+}
+
+// Sets key=value inside group, keeping every other line of the file.
+QString SetKeyValue(const QString& text, const QString& group, const QString& key, const QString& value)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    qsizetype groupAt = -1;
+    qsizetype groupEnd = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString trimmed = lines[i].trimmed();
+        if (!trimmed.startsWith(QLatin1Char('[')))
+            continue;
+        if (groupAt >= 0) {
+            groupEnd = i;
+            break;
+        }
+        if (trimmed == group)
+            groupAt = i;
+    }
+    const QString entry = key + QLatin1Char('=') + value;
+    if (groupAt < 0) {
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
+            lines.append(QString());
+        lines.append(group);
+        lines.append(entry);
+    } else {
+        bool replaced = false;
+        for (qsizetype i = groupAt + 1; i < groupEnd; ++i) {
+            const qsizetype eq = lines[i].indexOf(QLatin1Char('='));
+            if (eq > 0 && lines[i].left(eq).trimmed() == key) {
+                lines[i] = entry;
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            qsizetype at = groupEnd;
+            while (at > groupAt + 1 && lines[at - 1].trimmed().isEmpty())
+                --at;
+            lines.insert(at, entry);
+        }
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString XmlEscape(const QString& text)
+{
+    return text.toHtmlEscaped();
+}
+
+void RunTool(const QString& tool, const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(program, args);
+    if (!process.waitForStarted(2000))
+        return;
+    if (!process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+    }
+}
+
+}  // namespace
+
+namespace FileAssociation {
+
+QString MimeTypeName(const QString& typeName)
+{
+    return QStringLiteral("application/x-") + typeName.toLower();
+}
+
+QString DesktopFileName(const QString& typeName)
+{
+    return QStringLiteral("crevon-") + typeName.toLower() + QStringLiteral(".desktop");
+}
+
+QString MimePackagePath(const QString& typeName)
+{
+    return DataHome() + QStringLiteral("/mime/packages/crevon-") + typeName.toLower() + QStringLiteral(".xml");
+}
+
+QString DesktopFilePath(const QString& typeName)
+{
+    return DataHome() + QStringLiteral("/applications/") + DesktopFileName(typeName);
+}
+
+QString MimeAppsListPath()
+{
+    return ConfigHome() + QStringLiteral("/mimeapps.list");
+}
+
+QString ExecValue(const QString& exePath)
+{
+    for (QChar c : exePath)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QString();
+    // Inside the quoted argument: ", `, $ and \ get a backslash; a literal
+    // % is written %%.
+    QString arg;
+    for (QChar c : exePath) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))
+            arg += QLatin1Char('\\');
+        if (c == QLatin1Char('%'))
+            arg += QLatin1Char('%');
+        arg += c;
+    }
+    // The value itself is a string of the desktop entry: every backslash
+    // is written twice.
+    QString value = QLatin1Char('"') + arg + QStringLiteral("\" %f");
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return value;
+}
+
+}  // namespace FileAssociation
+
+using namespace FileAssociation;
+
+bool IsFileTypeRegistered(const QString& ext, const QString& typeName, const QString& exePath)
+{
+    const QString exec = ExecValue(exePath);
+    if (exec.isEmpty())
+        return false;
+    bool ok = false;
+    const QString package = QString::fromUtf8(ReadAll(MimePackagePath(typeName), &ok));
+    if (!ok || !package.contains(QStringLiteral("type=\"") + MimeTypeName(typeName) + QLatin1Char('"'))
+        || !package.contains(QStringLiteral("pattern=\"*") + XmlEscape(ext) + QLatin1Char('"')))
+        return false;
+    const QString entry = QString::fromUtf8(ReadAll(DesktopFilePath(typeName), &ok));
+    if (!ok || KeyValue(entry, QStringLiteral("[Desktop Entry]"), QStringLiteral("Exec")) != exec)
+        return false;
+    const QStringList types = KeyValue(entry, QStringLiteral("[Desktop Entry]"), QStringLiteral("MimeType"))
+                                  .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (!types.contains(MimeTypeName(typeName)))
+        return false;
+    const QString list = QString::fromUtf8(ReadAll(MimeAppsListPath(), &ok));
+    return ok && KeyValue(list, QString::fromLatin1(kDefaultGroup), MimeTypeName(typeName)) == DesktopFileName(typeName);
+}
+
+bool RegisterFileType(const QString& ext, const QString& exePath, const QString& typeName,
+                      const QString& iconPath, const QString& description)
+{
+    const QString exec = ExecValue(exePath);
+    if (exec.isEmpty())
+        return false;
+    const QString mime = MimeTypeName(typeName);
+
+    const QString package =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                       "  <mime-type type=\"%1\">\n"
+                       "    <comment>%2</comment>\n"
+                       "    <glob pattern=\"*%3\"/>\n"
+                       "  </mime-type>\n"
+                       "</mime-info>\n")
+            .arg(mime, XmlEscape(description), XmlEscape(ext));
+    bool written = WriteAll(MimePackagePath(typeName), package.toUtf8());
+
+    QString entry = QStringLiteral("[Desktop Entry]\n"
+                                   "Type=Application\n"
+                                   "Name=%1\n"
+                                   "Comment=%2\n"
+                                   "Exec=%3\n"
+                                   "MimeType=%4;\n"
+                                   "Terminal=false\n"
+                                   "NoDisplay=true\n")
+                        .arg(typeName, description, exec, mime);
+    if (!iconPath.isEmpty() && !ExecValue(iconPath).isEmpty())
+        entry += QStringLiteral("Icon=") + QString(iconPath).replace(QLatin1Char('\\'), QStringLiteral("\\\\")) + QLatin1Char('\n');
+    written = WriteAll(DesktopFilePath(typeName), entry.toUtf8()) && written;
+
+    bool ok = false;
+    QString list = QString::fromUtf8(ReadAll(MimeAppsListPath(), &ok));
+    list = SetKeyValue(list, QString::fromLatin1(kDefaultGroup), mime, DesktopFileName(typeName));
+    const QString added = KeyValue(list, QString::fromLatin1(kAddedGroup), mime);
+    if (!added.split(QLatin1Char(';'), Qt::SkipEmptyParts).contains(DesktopFileName(typeName)))
+        list = SetKeyValue(list, QString::fromLatin1(kAddedGroup), mime, DesktopFileName(typeName) + QLatin1Char(';') + added);
+    written = WriteAll(MimeAppsListPath(), list.toUtf8()) && written;
+
+    RunTool(QStringLiteral("update-mime-database"), {DataHome() + QStringLiteral("/mime")});
+    RunTool(QStringLiteral("update-desktop-database"), {DataHome() + QStringLiteral("/applications")});
+    return written;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The data-file association, the freedesktop way: a shared-mime-info
+// package mapping "*<ext>" to application/x-<type name in lower case> with
+// the description as its comment, a desktop entry that opens such files
+// with the executable (Exec=<quoted path> %f), and the default in
+// mimeapps.list. Files go below $XDG_DATA_HOME and $XDG_CONFIG_HOME.
+
+#include <QString>
+
+namespace FileAssociation {
+
+QString MimeTypeName(const QString& typeName);   // "application/x-qeltrb"
+QString DesktopFileName(const QString& typeName); // "crevon-qeltrb.desktop"
+QString MimePackagePath(const QString& typeName);
+QString DesktopFilePath(const QString& typeName);
+QString MimeAppsListPath();
+
+// The Exec value for the executable, quoted and escaped by the desktop
+// entry rules (as it appears in the file); empty for a path holding control
+// characters, which cannot be registered.
+QString ExecValue(const QString& exePath);
+
+}  // namespace FileAssociation
+
+// True when the package, the desktop entry and the default all exist and
+// the entry names exactly this executable.
+bool IsFileTypeRegistered(const QString& ext, const QString& typeName, const QString& exePath);
+
+// (Re)writes the three files and refreshes the desktop's databases when
+// their tools exist (each with a bounded wait). Silent; answers whether
+// the files were written.
+bool RegisterFileType(const QString& ext, const QString& exePath, const QString& typeName,
+                      const QString& iconPath, const QString& description);
