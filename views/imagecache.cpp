@@ -1,0 +1,81 @@
+#include "imagecache.h"
+
+#include <cstring>
+
+#include "crevonappcore.h"
+#include "pointgeometry.h"
+
+namespace {
+
+bool SameBytes(const ImageCacheEntry& entry, const PointRecord& point)
+{
+    if (entry.jpegLength != point.imageLength)
+        return false;
+    if (entry.jpegCopy == point.image)  // the very same buffer
+        return true;
+    const uint8_t* a = entry.jpegCopy ? entry.jpegCopy->data() : nullptr;
+    const uint8_t* b = point.ImageData();
+    if (!a || !b)
+        return !a && !b;
+    if (static_cast<int64_t>(entry.jpegCopy->size()) < entry.jpegLength ||
+        static_cast<int64_t>(point.image->size()) < point.imageLength)
+        return false;
+    return std::memcmp(a, b, static_cast<size_t>(entry.jpegLength)) == 0;
+}
+
+}  // namespace
+
+void ImageCacheEntry::Clear()
+{
+    pointIndex = -1;
+    jpegLength = 0;
+    jpegCopy.reset();
+    decoded.clear();
+    decoded.shrink_to_fit();
+}
+
+void ImageCache::Clear()
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_memberIndex = -1;
+}
+
+const uint8_t* ImageCache::GetPointImage(const DataSet& data, int member, int point)
+{
+    if (member < 0 || member >= static_cast<int>(data.members.size()))
+        return nullptr;
+    const MemberRecord& m = data.members[member];
+    if (point < 0 || point >= static_cast<int>(m.points.size()))
+        return nullptr;
+    const PointRecord& p = m.points[point];
+
+    if (m_memberIndex != member && m_memberIndex != -1)
+        Clear();
+    if (EntryCount() != static_cast<int>(m.points.size()) || point >= EntryCount())
+        Clear();
+    if (point < EntryCount()) {
+        ImageCacheEntry& entry = m_entries[point];
+        if (entry.jpegLength > 0 && !SameBytes(entry, p))
+            entry.Clear();
+    }
+    if (m_entries.empty()) {
+        m_entries.resize(m.points.size());
+    }
+    m_memberIndex = member;
+
+    ImageCacheEntry& entry = m_entries[point];
+    const bool hasBytes = p.imageLength > 0 && p.image && static_cast<int64_t>(p.image->size()) >= p.imageLength;
+    if (entry.jpegLength == 0 && hasBytes) {
+        entry.pointIndex = point;
+        entry.jpegLength = p.imageLength;
+        entry.jpegCopy = p.image;  // immutable, so sharing is a copy
+        entry.decoded.resize(IMAGE_BYTES);
+        ++m_decodeCount;
+        if (!CCrevonAppCore::DecodeJpeg(p.ImageData(), entry.decoded.data(), p.imageLength)) {
+            entry.Clear();
+            return nullptr;
+        }
+    }
+    return entry.jpegLength > 0 ? entry.decoded.data() : nullptr;
+}

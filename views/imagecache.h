@@ -1,0 +1,39 @@
+#pragma once
+// Decoded images of one member's points. Each entry keeps the JPEG bytes it
+// was decoded from and compares them with the point's bytes at every
+// access, so a changed image is decoded again without any notice from the
+// document. A failed decode leaves the entry empty and is tried again at
+// the next access.
+
+#include <cstdint>
+#include <vector>
+
+#include "records.h"
+
+struct ImageCacheEntry {
+    int pointIndex = -1;
+    int jpegLength = 0;
+    ImageBytes jpegCopy;           // the point's bytes when decoded
+    std::vector<uint8_t> decoded;  // 640 x 480 grey, top row first
+
+    void Clear();
+};
+
+class ImageCache {
+public:
+    // The decoded image of a point of `data`, or null (index outside the
+    // data, no image bytes, or bytes that cannot be decoded).
+    const uint8_t* GetPointImage(const DataSet& data, int member, int point);
+
+    void Clear();
+
+    int MemberIndex() const { return m_memberIndex; }
+    int EntryCount() const { return static_cast<int>(m_entries.size()); }
+    // Number of decodes run so far (for tests and benchmarks).
+    int DecodeCount() const { return m_decodeCount; }
+
+private:
+    int m_memberIndex = -1;
+    std::vector<ImageCacheEntry> m_entries;
+    int m_decodeCount = 0;
+};
