@@ -14,6 +14,7 @@
 struct EditRecord;
 struct EditStack;
 class ClipboardPort;
+struct DisplaySettings;
 
 class CCrevonAppCore {
 public:
@@ -43,7 +44,13 @@ public:
     // True with `dest` (307200 bytes) filled; false with `dest` untouched.
     // With no `dest` the image is decoded and dropped.
     static bool DecodeJpeg(const uint8_t* bytes, uint8_t* dest, int64_t length);
-};
+
+    // The display-settings file (displaysettings.h). Reading fills the record
+    // and answers true when the file was found with its tag; fields it does
+    // not hold keep their values. Writing replaces the file; false when it
+    // could not be written.
+    static bool ReadDisplaySettings(DisplaySettings* settings);
+    static bool WriteDisplaySettings(const DisplaySettings* settings);
 
     // Edit engine (edit.h). ExecuteEdit performs the record on the data set
     // and leaves its inverse in the record; false only when a clipboard item
@@ -79,3 +86,4 @@ public:
     static bool ReadClipboardEdit(EditRecord& record);
     // The level of the clipboard item, -1 when none can be read.
     static int GetClipboardEditLevel();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Replacing a file as a whole: the new contents go into a fresh file beside
+// the target, which is flushed to disk and then renamed over the target.
+// Until the rename the old file stays untouched; a failure at any step
+// removes the fresh file and leaves the target as it was.
+
+#include <cstddef>
+#include <string>
+
+class AtomicFileWriter {
+public:
+    AtomicFileWriter() = default;
+    ~AtomicFileWriter();   // removes the fresh file unless committed
+
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates a new, uniquely named file in the target's folder (never
+    // opening an existing name, so a planted link is never followed).
+    // With followLink, a target that is a symbolic link is replaced at the
+    // place it points to; otherwise the link itself is replaced.
+    bool Begin(const std::string& target, bool followLink);
+    // The fresh file to write the contents into.
+    const std::string& TempPath() const { return m_temp; }
+    // Flushes the fresh file to disk and renames it over the target.
+    bool Commit();
+    // Removes the fresh file.
+    void Abort();
+
+private:
+    std::string m_target;
+    std::string m_temp;
+};
+
+// Writes the bytes as the new contents of path (see AtomicFileWriter; a link
+// at path is replaced, not followed).
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);

@@ -1,0 +1,66 @@
+#include "settingsfile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "atomicfile.h"
+
+std::string GetTempFolder()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+std::string GetSettingsFilePath(const std::string& baseName)
+{
+    return GetTempFolder() + baseName + ".ini";
+}
+
+bool ReadSettingsFile(const std::string& baseName, std::vector<uint8_t>& record, size_t maxRecord)
+{
+    // The temporary folder is shared: open no link, and nothing that is not
+    // a plain file (a planted pipe would block the read).
+    const std::string path = GetSettingsFilePath(baseName);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    std::vector<uint8_t> bytes;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        bytes.resize(SETTINGS_TAG_SIZE + maxRecord);
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n <= 0)
+                break;
+            got += size_t(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    if (bytes.size() < SETTINGS_TAG_SIZE)
+        return false;
+    const char* tag = reinterpret_cast<const char*>(bytes.data());
+    const size_t tagLength = strnlen(tag, SETTINGS_TAG_SIZE);
+    if (std::string(tag, tagLength) != baseName)
+        return false;
+    record.assign(bytes.begin() + SETTINGS_TAG_SIZE, bytes.end());
+    return true;
+}
+
+bool WriteSettingsFile(const std::string& baseName, const void* record, size_t size)
+{
+    std::vector<uint8_t> bytes(SETTINGS_TAG_SIZE, 0);
+    std::memcpy(bytes.data(), baseName.data(), std::min(baseName.size(), SETTINGS_TAG_SIZE - 1));
+    const auto* p = static_cast<const uint8_t*>(record);
+    bytes.insert(bytes.end(), p, p + size);
+    return WriteFileAtomically(GetSettingsFilePath(baseName), bytes.data(), bytes.size());
+}
