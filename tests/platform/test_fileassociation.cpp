@@ -1,0 +1,128 @@
+// The data-file association under the test's private XDG folders.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimeZone>
+
+#include "fileassociation.h"
+
+namespace {
+
+const QString kExt = QStringLiteral(".trb");
+const QString kType = QStringLiteral("QelTrb");
+const QString kDescription = QStringLiteral("QelTrb2010");
+
+QString Home()
+{
+    return QDir::homePath();
+}
+
+QDateTime Stamp(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
+
+QString RunTool(const QString& program, const QStringList& args, int* exitCode = nullptr)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("GNOME"));
+    process.setProcessEnvironment(env);
+    process.start(program, args);
+    process.waitForFinished(20000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
+}
+
+}  // namespace
+
+TEST(FileAssociation, ExecValueQuotesAndEscapes)
+{
+    using FileAssociation::ExecValue;
+    EXPECT_EQ(ExecValue(QStringLiteral("/opt/crevon/crevon")), QStringLiteral("\"/opt/crevon/crevon\" %f"));
+    EXPECT_EQ(ExecValue(QStringLiteral("/a b/\"q\"$x`y`%z\\w")),
+              QStringLiteral("\"/a b/\\\\\"q\\\\\"\\\\$x\\\\`y\\\\`%%z\\\\\\\\w\" %f"));
+    EXPECT_TRUE(ExecValue(QStringLiteral("/a\nb/crevon")).isEmpty());
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, QStringLiteral("/a\tb")));
+    EXPECT_FALSE(RegisterFileType(kExt, QStringLiteral("/a\tb"), kType, {}, kDescription));
+}
+
+TEST(FileAssociation, WrittenOnceRewrittenForAnotherExecutable)
+{
+    const QString exe = Home() + QStringLiteral("/bin/crevon");
+    const QStringList files = {FileAssociation::MimePackagePath(kType), FileAssociation::DesktopFilePath(kType),
+                               FileAssociation::MimeAppsListPath()};
+    ASSERT_TRUE(files[0].startsWith(qEnvironmentVariable("XDG_DATA_HOME")));
+
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe));
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
+    std::vector<QDateTime> before;
+    for (const QString& f : files)
+        before.push_back(Stamp(f));
+
+    // A second start from the same place finds everything in order.
+    QThread::msleep(20);
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(Stamp(files[i]), before[i]);
+
+    // Another folder, or a longer name with this one as prefix, is not us.
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, Home() + QStringLiteral("/other/crevon")));
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe + QStringLiteral("2")));
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, Home() + QStringLiteral("/bin/crev")));
+
+    const QString moved = Home() + QStringLiteral("/my \"apps\"/$crevon`1`%x");
+    ASSERT_TRUE(RegisterFileType(kExt, moved, kType, {}, kDescription));
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, moved));
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe));
+}
+
+TEST(FileAssociation, KeepsOtherDefaultsInMimeappsList)
+{
+    const QString list = FileAssociation::MimeAppsListPath();
+    QDir().mkpath(QFileInfo(list).absolutePath());
+    QFile file(list);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Default Applications]\ntext/plain=editor.desktop\napplication/x-qeltrb=other.desktop\n");
+    file.close();
+    const QString exe = Home() + QStringLiteral("/bin/crevon");
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe));  // taken by another program
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains(QStringLiteral("text/plain=editor.desktop")));
+    EXPECT_TRUE(text.contains(QStringLiteral("application/x-qeltrb=crevon-qeltrb.desktop")));
+    EXPECT_FALSE(text.contains(QStringLiteral("other.desktop")));
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
+}
+
+TEST(FileAssociation, DesktopToolsAcceptTheResult)
+{
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (validate.isEmpty() || xdgMime.isEmpty())
+        GTEST_SKIP() << "desktop-file-utils or xdg-utils missing";
+
+    const QString exe = Home() + QStringLiteral("/my apps/\"crevon\" $1");
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+    int code = -1;
+    const QString report = RunTool(validate, {FileAssociation::DesktopFilePath(kType)}, &code);
+    EXPECT_EQ(code, 0) << report.toStdString();
+
+    const QString sample = Home() + QStringLiteral("/sample.trb");
+    QFile data(sample);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(64, '\x01'));
+    data.close();
+    EXPECT_EQ(RunTool(xdgMime, {QStringLiteral("query"), QStringLiteral("filetype"), sample}),
+              QStringLiteral("application/x-qeltrb"));
+    EXPECT_EQ(RunTool(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-qeltrb")}),
+              QStringLiteral("crevon-qeltrb.desktop"));
+}
