@@ -8,8 +8,8 @@ constexpr size_t kFileBufferSize = 1 << 16;
 
 } // namespace
 
-CArchive::CArchive(const void* data, size_t size)
-    : m_mode(load), m_src(static_cast<const uint8_t*>(data)), m_srcSize(data ? size : 0)
+CArchive::CArchive(const uint8_t* data, size_t size)
+    : m_mode(load), m_src(data), m_srcSize(data ? size : 0)
 {
 }
 

@@ -21,7 +21,7 @@ public:
     enum Mode { load, store };
 
     // Loads from bytes in memory; the bytes must outlive the archive.
-    CArchive(const void* data, size_t size);
+    CArchive(const uint8_t* data, size_t size);
     // Stores into a memory buffer (see GetBuffer / TakeBuffer).
     CArchive();
     // Loads from or stores into a file; IsOpen() tells whether the file could
