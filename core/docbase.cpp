@@ -1,0 +1,30 @@
+#include "docbase.h"
+
+#include <algorithm>
+
+void CDocBase::AddView(CViewBase* view)
+{
+    if (view != nullptr && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocBase::RemoveView(CViewBase* view)
+{
+    m_views.erase(std::remove(m_views.begin(), m_views.end(), view), m_views.end());
+}
+
+void CDocBase::UpdateAllViews(CViewBase* sender, intptr_t hint, void* hintObject)
+{
+    // A view may detach itself while updating; walk a snapshot.
+    const std::vector<CViewBase*> views = m_views;
+    for (CViewBase* view : views)
+        if (view != sender)
+            view->OnUpdate(sender, hint, hintObject);
+}
+
+void CDocBase::SetPathName(const std::string& path)
+{
+    m_path = path;
+    const size_t slash = path.rfind('/');
+    m_title = slash == std::string::npos ? path : path.substr(slash + 1);
+}

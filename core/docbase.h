@@ -1,0 +1,49 @@
+#pragma once
+// A small document/view layer: a document knows its views, its modified
+// state, its path and its title, and refreshes every view but the sender.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDocBase;
+
+// A view attached to a document.
+class CViewBase {
+public:
+    virtual ~CViewBase() = default;
+    // Called by CDocBase::UpdateAllViews for every view but the sender.
+    virtual void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) = 0;
+};
+
+class CDocBase {
+public:
+    CDocBase() = default;
+    virtual ~CDocBase() = default;
+    CDocBase(const CDocBase&) = delete;
+    CDocBase& operator=(const CDocBase&) = delete;
+
+    void AddView(CViewBase* view);
+    void RemoveView(CViewBase* view);
+    const std::vector<CViewBase*>& GetViews() const { return m_views; }
+
+    // Calls OnUpdate of every attached view except the sender, in the order
+    // the views were added.
+    void UpdateAllViews(CViewBase* sender, intptr_t hint = 0, void* hintObject = nullptr);
+
+    virtual bool IsModified() const { return m_modified; }
+    virtual void SetModifiedFlag(bool modified = true) { m_modified = modified; }
+
+    // The file the document belongs to; empty while untitled. Setting a
+    // path also makes its file name the title.
+    const std::string& GetPathName() const { return m_path; }
+    void SetPathName(const std::string& path);
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+
+private:
+    std::vector<CViewBase*> m_views;
+    bool m_modified = false;
+    std::string m_path;
+    std::string m_title;
+};

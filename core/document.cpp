@@ -1,0 +1,367 @@
+#include "document.h"
+
+#include <utility>
+
+#include "atomicfile.h"
+#include "crevonappcore.h"
+
+namespace {
+
+// A data set whose header the reader has not touched: ReadHeader copies a
+// header it accepts, whose version is 1 or 2.
+DataSet UnreadSet()
+{
+    DataSet set;
+    set.header.version = 0;
+    return set;
+}
+
+// Reads one data set. LOAD_HEADER_REFUSED leaves `set` as it was.
+bool ReadInto(CArchive& ar, DataSet& set, bool& headerRefused)
+{
+    DataSet read = UnreadSet();
+    const bool ok = CDataFileIO::ReadDataSet(ar, read);
+    headerRefused = !ok && read.header.version == 0;
+    if (!headerRefused)
+        set = std::move(read);
+    return ok;
+}
+
+// The second data set of a version-2 file, or a copy of the first when it
+// is a version-1 file or its second set cannot be read.
+DataSet ReadBaseline(CArchive& ar, const DataSet& first)
+{
+    DataSet baseline;
+    bool headerRefused = false;
+    if (first.header.version == 2 && ReadInto(ar, baseline, headerRefused))
+        return baseline;
+    CCrevonAppCore::CopyDataSet(first, baseline);
+    return baseline;
+}
+
+// Appends the members of `added` to `set` through the edit engine.
+void AppendDataSet(DataSet&& added, DataSet& set)
+{
+    EditRecord add;
+    add.op = EDIT_ADD;
+    add.level = LEVEL_DATASET;
+    add.hasData = 1;
+    add.dataSet = std::move(added);
+    CCrevonAppCore::ExecuteEdit(add, set);
+}
+
+} // namespace
+
+CCrevonDoc::CCrevonDoc()
+{
+    CCrevonAppCore::ReadDisplaySettings(&m_display);
+}
+
+CCrevonDoc::~CCrevonDoc() = default;
+
+bool CCrevonDoc::OnNewDocument()
+{
+    SetPathName("");
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CCrevonDoc::OnOpenDocument(const std::string& path)
+{
+    CArchive ar(path, CArchive::load);
+    if (!ar.IsOpen()) {
+        ShowMessage(DOC_TEXT_OPEN_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
+        return false;
+    }
+    const bool append = AppendOnOpen();
+    BeginWaitCursor();
+    Serialize(ar);
+    EndWaitCursor();
+    switch (m_lastLoad) {
+    case LOAD_OK:
+        if (append) {
+            SetModifiedFlag(true);
+        } else {
+            SetModifiedFlag(false);
+        }
+        SetPathName(path);
+        break;
+    case LOAD_HEADER_REFUSED:
+        SetModifiedFlag(false);
+        break;
+    case LOAD_FAILED:
+        // The current data are gone (or, appending, unchanged): never let
+        // a plain Save write what is left over a file.
+        SetModifiedFlag(false);
+        if (!append) {
+            SetPathName("");
+            SetTitle(DOC_TEXT_UNTITLED);
+        }
+        break;
+    }
+    return true;
+}
+
+bool CCrevonDoc::OnSaveDocument(const std::string& path)
+{
+    AtomicFileWriter writer;
+    bool ok = writer.Begin(path, true);
+    if (ok) {
+        CArchive ar(writer.TempPath(), CArchive::store);
+        ok = ar.IsOpen();
+        if (ok) {
+            Serialize(ar);
+            ok = ar.Close();
+        }
+        ok = ok && writer.Commit();
+    }
+    if (!ok) {
+        ShowMessage(DOC_TEXT_SAVE_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
+        return false;
+    }
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CCrevonDoc::DoSave(const std::string& path, bool replace)
+{
+    std::string newName = path;
+    if (newName.empty()) {
+        newName = GetPathName();
+        if (replace && newName.empty()) {
+            newName = GetTitle();
+            const size_t bad = newName.find_first_of(" #%;/\\");
+            if (bad != std::string::npos)
+                newName.resize(bad);
+            newName += DOC_DEFAULT_EXTENSION;
+        }
+        if (m_ports.filePrompt == nullptr
+            || !m_ports.filePrompt->DoPromptFileName(newName, replace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                                     OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false))
+            return false;
+    }
+    BeginWaitCursor();
+    // The file is replaced as a whole, so a failed save leaves any file of
+    // that name as it was and nothing needs removing.
+    const bool ok = OnSaveDocument(newName);
+    EndWaitCursor();
+    if (!ok)
+        return false;
+    if (replace)
+        SetPathName(newName);
+    return true;
+}
+
+bool CCrevonDoc::OnFileSave()
+{
+    return DoSave(GetPathName(), true);
+}
+
+bool CCrevonDoc::OnFileSaveAs()
+{
+    return DoSave("", true);
+}
+
+void CCrevonDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        Store(ar);
+    else
+        Load(ar);
+}
+
+bool CCrevonDoc::Load(CArchive& ar)
+{
+    m_lastLoad = AppendOnOpen() ? LoadAppend(ar) : LoadReplace(ar);
+    if (m_lastLoad != LOAD_OK) {
+        ShowMessage(DOC_TEXT_BAD_DATA, DOC_MB_OK);
+        return false;
+    }
+    return true;
+}
+
+CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
+{
+    bool headerRefused = false;
+    if (!ReadInto(ar, m_current, headerRefused))
+        return headerRefused ? LOAD_HEADER_REFUSED : LOAD_FAILED;
+    m_baseline = ReadBaseline(ar, m_current);
+    ResetSelection();
+    UpdateViews(nullptr, 0);
+    m_undo.RemoveAll();
+    m_redo.RemoveAll();
+    return LOAD_OK;
+}
+
+CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
+{
+    DataSet first = UnreadSet();
+    if (!ReadDataSet(ar, first))
+        return first.header.version == 0 ? LOAD_HEADER_REFUSED : LOAD_FAILED;
+    DataSet second = ReadBaseline(ar, first);
+
+    const int firstAppended = m_current.memberCount;
+    AppendDataSet(std::move(first), m_current);
+    AppendDataSet(std::move(second), m_baseline);
+
+    ResetSelection();
+    if (firstAppended >= 0 && firstAppended < m_current.memberCount) {
+        m_selection.kind = SEL_MEMBER;
+        m_selection.memberIndex = firstAppended;
+        m_selection.pointIndex = m_current.members[firstAppended].points.empty() ? -1 : 0;
+    }
+    UpdateViews(nullptr, 0);
+    m_undo.RemoveAll();
+    m_redo.RemoveAll();
+    SetModifiedFlag(true);
+    return LOAD_OK;
+}
+
+void CCrevonDoc::Store(CArchive& ar)
+{
+    m_current.header = DataSetHeader();
+    m_baseline.header = DataSetHeader();
+    if (SaveCheckedOnly()) {
+        DataSet checked;
+        CCrevonAppCore::GetCheckedDataSet(m_current, checked);
+        WriteDataSet(ar, checked);
+    } else {
+        WriteDataSet(ar, m_current);
+    }
+    WriteDataSet(ar, m_baseline);
+}
+
+void CCrevonDoc::ResetSelection()
+{
+    m_selection = SelectionState();
+    if (m_current.members.empty())
+        return;
+    m_selection.kind = SEL_MEMBER;
+    m_selection.memberIndex = 0;
+    MemberRecord& first = m_current.members[0];
+    first.expanded = 1;
+    if (!first.points.empty())
+        m_selection.pointIndex = 0;
+}
+
+bool CCrevonDoc::ReplaceMember(int memberIndex, const MemberRecord& member)
+{
+    if (memberIndex < 0)
+        memberIndex = m_selection.memberIndex;
+    if (memberIndex < 0 || memberIndex >= int(m_current.members.size()))
+        return false;
+    EditRecord record;
+    CCrevonAppCore::CopyMember(member, record.member);
+    PerformReplace(record, LEVEL_MEMBER, memberIndex, -1);
+    return true;
+}
+
+bool CCrevonDoc::ReplacePoint(int memberIndex, int pointIndex, const PointRecord& point)
+{
+    if (memberIndex < 0)
+        memberIndex = m_selection.memberIndex;
+    if (pointIndex < 0)
+        pointIndex = m_selection.pointIndex;
+    if (memberIndex < 0 || memberIndex >= int(m_current.members.size()))
+        return false;
+    if (pointIndex < 0 || pointIndex >= int(m_current.members[memberIndex].points.size()))
+        return false;
+    EditRecord record;
+    CCrevonAppCore::CopyPoint(point, record.point);
+    PerformReplace(record, LEVEL_POINT, memberIndex, pointIndex);
+    return true;
+}
+
+bool CCrevonDoc::ReplaceDataSet(const DataSet& set)
+{
+    EditRecord record;
+    CCrevonAppCore::CopyDataSet(set, record.dataSet);
+    PerformReplace(record, LEVEL_DATASET, -1, -1);
+    return true;
+}
+
+void CCrevonDoc::PerformReplace(EditRecord& record, int level, int memberIndex, int pointIndex)
+{
+    record.op = EDIT_REPLACE;
+    record.level = level;
+    record.memberIndex = memberIndex;
+    record.pointIndex = pointIndex;
+    record.hasData = 1;
+    CCrevonAppCore::ExecuteEdit(record, m_current);
+    CCrevonAppCore::PushEdit(m_undo, std::move(record));
+    m_redo.RemoveAll();
+}
+
+void CCrevonDoc::ComputeMemberStats(MemberRecord& member)
+{
+    if (member.pointCount <= 0 || member.points.empty()) {
+        member.maxWidth = member.minWidth = member.avgWidth = 0.0f;
+        return;
+    }
+    float maxWidth = member.points[0].width;
+    float minWidth = maxWidth;
+    float sum = 0.0f;
+    for (const PointRecord& p : member.points) {
+        if (maxWidth < p.width)
+            maxWidth = p.width;
+        if (minWidth > p.width)
+            minWidth = p.width;
+        sum += p.width;
+    }
+    member.maxWidth = maxWidth;
+    member.minWidth = minWidth;
+    member.avgWidth = sum / static_cast<float>(member.points.size());
+}
+
+void CCrevonDoc::ComputeAllStats()
+{
+    for (MemberRecord& member : m_current.members)
+        ComputeMemberStats(member);
+}
+
+void CCrevonDoc::UpdateViews(CViewBase* sender, intptr_t hint, void* hintObject)
+{
+    ComputeAllStats();
+    UpdateAllViews(sender, hint, hintObject);
+}
+
+bool CCrevonDoc::IsModified() const
+{
+    return m_cleanDepth != UndoDepth();
+}
+
+void CCrevonDoc::SetModifiedFlag(bool modified)
+{
+    if (!modified)
+        m_cleanDepth = UndoDepth();
+    else if (m_cleanDepth == UndoDepth())
+        m_cleanDepth = -1;
+}
+
+void CCrevonDoc::ShowMessage(const char* text, unsigned style)
+{
+    if (m_ports.messages != nullptr)
+        m_ports.messages->ShowMessage(text, style);
+}
+
+void CCrevonDoc::BeginWaitCursor()
+{
+    if (m_ports.waitCursor != nullptr)
+        m_ports.waitCursor->BeginWaitCursor();
+}
+
+void CCrevonDoc::EndWaitCursor()
+{
+    if (m_ports.waitCursor != nullptr)
+        m_ports.waitCursor->EndWaitCursor();
+}
+
+bool CCrevonDoc::AppendOnOpen() const
+{
+    return m_ports.appFlags != nullptr && m_ports.appFlags->GetAppendOnOpen();
+}
+
+bool CCrevonDoc::SaveCheckedOnly() const
+{
+    return m_ports.appFlags != nullptr && m_ports.appFlags->GetSaveCheckedOnly();
+}

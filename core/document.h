@@ -1,0 +1,124 @@
+#pragma once
+// The program's single document: the current data and the data as opened
+// (the baseline), the selection, the point view's display settings, the
+// save-images choices, and the undo and redo stacks. It reads and writes
+// data files, offers the undoable replace operations for value edits, keeps
+// the member width statistics, and refreshes the views.
+
+#include <cstdint>
+#include <string>
+
+#include "archive.h"
+#include "datafile.h"
+#include "displaysettings.h"
+#include "docbase.h"
+#include "docports.h"
+#include "documentstate.h"
+#include "edit.h"
+#include "records.h"
+
+// Texts shown by the document.
+constexpr const char* DOC_TEXT_BAD_DATA = "数据信息错误！";
+constexpr const char* DOC_TEXT_OPEN_FAILED = "打开文件失败！";
+constexpr const char* DOC_TEXT_SAVE_FAILED = "保存文件失败！";
+constexpr const char* DOC_TEXT_UNTITLED = "无标题";
+constexpr const char* DOC_DEFAULT_EXTENSION = ".trb";
+
+class CCrevonDoc : public CDocBase, public CDataFileIO {
+public:
+    // Empty data, no selection; the display settings come from their file
+    // when it can be read.
+    CCrevonDoc();
+    ~CCrevonDoc() override;
+
+    void SetPorts(const DocumentPorts& ports) { m_ports = ports; }
+    const DocumentPorts& GetPorts() const { return m_ports; }
+
+    // The framework's new, open and save paths.
+    // New: the path is emptied and the document counts as unmodified; the
+    // data are left alone (the New command resets them).
+    bool OnNewDocument();
+    // Reads the file (replacing or appending, see Load). False only when the
+    // file cannot be opened (a message says so). After a load:
+    //  - plain open: the file's path and title, unmodified;
+    //  - append: modified, the file's path and title;
+    //  - unreadable header, or a failed append: path, title and data as they
+    //    were, unmodified;
+    //  - failure after the header (current data emptied): untitled, so that
+    //    a plain Save asks for a name, unmodified.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the document to path as a whole: a new file beside it, flushed
+    // and renamed over it. On failure the old file is untouched and a
+    // message says so. On success the document counts as unmodified.
+    bool OnSaveDocument(const std::string& path);
+    // Save with the prompt: no path given (empty) asks for a name, proposing
+    // the document's path or its title. With replace the name becomes the
+    // document's path.
+    bool DoSave(const std::string& path, bool replace);
+    // The Save command (asks for a name while untitled) and Save As.
+    bool OnFileSave();
+    bool OnFileSaveAs();
+
+    // Loading calls Load, storing calls Store.
+    void Serialize(CArchive& ar);
+    // Reads a data file, replacing the data or (with m_bAppendOnOpen)
+    // appending the file's members. False and "数据信息错误！" when its first
+    // data set cannot be read.
+    bool Load(CArchive& ar);
+    // Writes the current data (only the ticked part with
+    // m_bSaveCheckedOnly), then the whole baseline, both as version 2.
+    void Store(CArchive& ar);
+
+    // The first member and its first point become current.
+    void ResetSelection();
+
+    // Undoable replacements (one undo step each, redo emptied). A negative
+    // index means the selected one; false, nothing changed, for an index
+    // outside the current data. Callers refresh and mark modified.
+    bool ReplaceMember(int memberIndex, const MemberRecord& member);
+    bool ReplacePoint(int memberIndex, int pointIndex, const PointRecord& point);
+    bool ReplaceDataSet(const DataSet& set);
+
+    // Maximum, minimum and average width of the member's points (0 without
+    // points; a width of -1 counts like any other value).
+    static void ComputeMemberStats(MemberRecord& member);
+    void ComputeAllStats();
+
+    // Works out the statistics, then updates every view but the sender.
+    void UpdateViews(CViewBase* sender, intptr_t hint = 0, void* hintObject = nullptr);
+
+    // Modified means the undo depth differs from the depth at the last plain
+    // open or save. Marking modified where the depth equals it (append, New,
+    // Restore, a change without an undo step) drops that clean state until
+    // the next save; marking unmodified records the current depth as clean.
+    // An undo back to the clean depth is therefore unmodified by itself.
+    bool IsModified() const override;
+    void SetModifiedFlag(bool modified = true) override;
+
+    DataSet m_current;
+    DataSet m_baseline;
+    SelectionState m_selection;
+    DisplaySettings m_display;
+    OverlayOptions m_overlay;
+    EditStack m_undo;
+    EditStack m_redo;
+
+private:
+    enum LoadResult { LOAD_OK, LOAD_HEADER_REFUSED, LOAD_FAILED };
+
+    LoadResult LoadReplace(CArchive& ar);
+    LoadResult LoadAppend(CArchive& ar);
+    // Performs a replace record carrying the new item and pushes its
+    // inverse as one undo step; redo is emptied.
+    void PerformReplace(EditRecord& record, int level, int memberIndex, int pointIndex);
+    void ShowMessage(const char* text, unsigned style);
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    bool AppendOnOpen() const;
+    bool SaveCheckedOnly() const;
+    int UndoDepth() const { return static_cast<int>(m_undo.records.size()); }
+
+    DocumentPorts m_ports;
+    LoadResult m_lastLoad = LOAD_OK;
+    int m_cleanDepth = 0;   // -1: no clean state
+};

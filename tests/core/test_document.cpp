@@ -1,0 +1,603 @@
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "crevonappcore.h"
+#include "document.h"
+#include "samplegen.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Records everything the document asks of the application.
+struct RecordingHost : MessagePort, WaitCursorPort, AppFlagsPort, FilePromptPort {
+    std::vector<std::string> messages;
+    int waitDepth = 0;
+    int waitCalls = 0;
+    bool append = false;
+    bool checkedOnly = false;
+    bool acceptPrompt = true;
+    std::string promptAnswer;             // empty: keep the proposed name
+    std::vector<std::string> proposals;
+    std::vector<int> promptTitles;
+
+    int ShowMessage(const std::string& text, unsigned) override
+    {
+        messages.push_back(text);
+        return 1;
+    }
+    void BeginWaitCursor() override { ++waitDepth; ++waitCalls; }
+    void EndWaitCursor() override { --waitDepth; }
+    bool GetAppendOnOpen() const override { return append; }
+    bool GetSaveCheckedOnly() const override { return checkedOnly; }
+    bool DoPromptFileName(std::string& name, int titleId, unsigned, bool openFile) override
+    {
+        EXPECT_FALSE(openFile);
+        proposals.push_back(name);
+        promptTitles.push_back(titleId);
+        if (!promptAnswer.empty())
+            name = promptAnswer;
+        return acceptPrompt;
+    }
+};
+
+struct RecordingView : CViewBase {
+    std::vector<std::pair<CViewBase*, intptr_t>> updates;
+    void OnUpdate(CViewBase* sender, intptr_t hint, void*) override { updates.emplace_back(sender, hint); }
+};
+
+Bytes SetBytes(const DataSet& set)
+{
+    CArchive ar;
+    CDataFileIO::WriteDataSet(ar, set);
+    return ar.TakeBuffer();
+}
+
+Bytes operator+(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Bytes ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFileBytes(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 std::streamsize(bytes.size()));
+}
+
+DataSet Sample(int members, int points, uint32_t seed, bool images = false)
+{
+    samplegen::SampleOptions o;
+    o.members = members;
+    o.pointsPerMember = points;
+    o.seed = seed;
+    o.images = images;
+    return samplegen::MakeDataSet(o);
+}
+
+MemberRecord MemberWithWidths(std::initializer_list<float> widths)
+{
+    MemberRecord m;
+    for (float w : widths) {
+        PointRecord p;
+        p.width = w;
+        CCrevonAppCore::AppendPoint(m, p);
+    }
+    return m;
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::string(std::getenv("TMPDIR")) + "/";
+        doc.SetPorts({&host, &host, &host, &host});
+        doc.AddView(&view1);
+        doc.AddView(&view2);
+    }
+
+    std::string Path(const char* name) const { return dir + name; }
+
+    // Writes a version 2 file of the two sets and returns its path.
+    std::string WriteV2(const char* name, const DataSet& current, const DataSet& baseline)
+    {
+        WriteFileBytes(Path(name), SetBytes(current) + SetBytes(baseline));
+        return Path(name);
+    }
+
+    // Opens a file of `members` x 2 points with a differing baseline.
+    void OpenSample(int members, const char* name = "start.trb")
+    {
+        current = Sample(members, 2, 11, true);
+        baseline = Sample(members, 2, 12);
+        ASSERT_TRUE(doc.OnOpenDocument(WriteV2(name, current, baseline)));
+        ASSERT_TRUE(host.messages.empty());
+        view1.updates.clear();
+        view2.updates.clear();
+    }
+
+    void Undo()
+    {
+        EditRecord r = std::move(doc.m_undo.records.back());
+        CCrevonAppCore::RemoveEditAt(doc.m_undo, doc.m_undo.count - 1);
+        CCrevonAppCore::ExecuteEdit(r, doc.m_current);
+        CCrevonAppCore::PushEdit(doc.m_redo, std::move(r));
+    }
+
+    void Redo()
+    {
+        EditRecord r = std::move(doc.m_redo.records.back());
+        CCrevonAppCore::RemoveEditAt(doc.m_redo, doc.m_redo.count - 1);
+        CCrevonAppCore::ExecuteEdit(r, doc.m_current);
+        CCrevonAppCore::PushEdit(doc.m_undo, std::move(r));
+        doc.SetModifiedFlag(true);
+    }
+
+    std::string dir;
+    RecordingHost host;
+    RecordingView view1, view2;
+    CCrevonDoc doc;
+    DataSet current, baseline;
+};
+
+TEST_F(DocumentTest, ConstructionReadsTheDisplaySettings)
+{
+    EXPECT_EQ(doc.m_display.viewMode, VIEW_THUMBNAILS);
+    EXPECT_EQ(doc.m_display.thumbZoom, 2);
+    EXPECT_EQ(doc.m_display.imageZoom, 4);
+    EXPECT_EQ(doc.m_selection.kind, SEL_NONE);
+    EXPECT_EQ(doc.m_overlay.target, TARGET_WORD);
+    EXPECT_EQ(doc.m_overlay.pointInfo, 0);
+
+    const DisplaySettings stored{VIEW_IMAGE, 0, 30};
+    ASSERT_TRUE(CCrevonAppCore::WriteDisplaySettings(&stored));
+    CCrevonDoc second;
+    EXPECT_EQ(second.m_display.viewMode, VIEW_IMAGE);
+    EXPECT_EQ(second.m_display.thumbZoom, 0);
+    EXPECT_EQ(second.m_display.imageZoom, 30);
+}
+
+TEST_F(DocumentTest, OpenVersion2)
+{
+    OpenSample(3);
+    EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
+    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline));
+    EXPECT_EQ(doc.m_selection.kind, SEL_MEMBER);
+    EXPECT_EQ(doc.m_selection.memberIndex, 0);
+    EXPECT_EQ(doc.m_selection.pointIndex, 0);
+    EXPECT_EQ(doc.m_current.members[0].expanded, 1);
+    EXPECT_EQ(doc.m_undo.count, 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    EXPECT_EQ(doc.GetTitle(), "start.trb");
+    EXPECT_EQ(host.waitDepth, 0);
+    EXPECT_GT(host.waitCalls, 0);
+}
+
+TEST_F(DocumentTest, OpenRefreshesEveryViewWithHintZero)
+{
+    current = Sample(2, 3, 5);
+    doc.OnOpenDocument(WriteV2("a.trb", current, current));
+    ASSERT_EQ(view1.updates.size(), 1u);
+    ASSERT_EQ(view2.updates.size(), 1u);
+    EXPECT_EQ(view1.updates[0], std::make_pair(static_cast<CViewBase*>(nullptr), intptr_t(0)));
+}
+
+TEST_F(DocumentTest, OpenVersion1ThenSaveWritesTwoEqualDataSets)
+{
+    samplegen::SampleOptions o;
+    o.version = 1;
+    o.pointsPerMember = 3;
+    o.images = true;
+    WriteFileBytes(Path("v1.trb"), samplegen::MakeFileBytes(o));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("v1.trb")));
+    ASSERT_TRUE(host.messages.empty());
+    ASSERT_EQ(doc.m_current.memberCount, 1);
+    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(doc.m_current));
+    EXPECT_EQ(doc.m_selection.pointIndex, 0);
+
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(host.proposals.empty());
+    EXPECT_EQ(doc.m_current.header.version, 2);
+    EXPECT_EQ(ReadFileBytes(Path("v1.trb")), SetBytes(doc.m_current) + SetBytes(doc.m_current));
+}
+
+TEST_F(DocumentTest, OpenEmptyFileSelectsNothing)
+{
+    OpenSample(2);
+    const DataSet empty;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteV2("empty.trb", empty, empty)));
+    EXPECT_EQ(doc.m_current.memberCount, 0);
+    EXPECT_EQ(doc.m_selection.kind, SEL_NONE);
+    EXPECT_EQ(doc.m_selection.memberIndex, -1);
+    EXPECT_EQ(doc.m_selection.pointIndex, -1);
+}
+
+TEST_F(DocumentTest, MemberWithoutPointsSelectsNoPoint)
+{
+    DataSet set = Sample(2, 0, 3);
+    ASSERT_TRUE(doc.OnOpenDocument(WriteV2("nopoints.trb", set, set)));
+    EXPECT_EQ(doc.m_selection.kind, SEL_MEMBER);
+    EXPECT_EQ(doc.m_selection.pointIndex, -1);
+}
+
+TEST_F(DocumentTest, UnreadableHeaderKeepsDataPathAndTitle)
+{
+    OpenSample(2);
+    Bytes bad = SetBytes(Sample(1, 1, 9));
+    bad[0] = 'X';
+    WriteFileBytes(Path("bad.trb"), bad);
+    ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb")));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"});
+    EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
+    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline));
+    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    EXPECT_EQ(doc.GetTitle(), "start.trb");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(view1.updates.empty());
+}
+
+TEST_F(DocumentTest, FailureAfterTheHeaderEmptiesTheDataAndMakesItUntitled)
+{
+    OpenSample(2);
+    // A member count above the limit.
+    Bytes bad = SetBytes(DataSet());
+    StoreLE<int32_t>(bad.data() + 24, CDataFileIO::MAX_MEMBERS + 1);
+    WriteFileBytes(Path("bad.trb"), bad);
+    ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb")));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"});
+    EXPECT_EQ(doc.m_current.memberCount, 0);
+    EXPECT_EQ(doc.m_current.header.version, 2);
+    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline));
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetTitle(), "无标题");
+    EXPECT_FALSE(doc.IsModified());
+
+    // A plain Save now asks for a name instead of writing over a file.
+    host.acceptPrompt = false;
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(host.proposals, std::vector<std::string>{"无标题.trb"});
+    EXPECT_EQ(ReadFileBytes(Path("bad.trb")), bad);
+}
+
+TEST_F(DocumentTest, UnreadableBaselineBecomesACopyOfTheCurrentData)
+{
+    OpenSample(2);
+    const DataSet next = Sample(3, 2, 21);
+    const Bytes whole = SetBytes(next) + SetBytes(Sample(3, 2, 22));
+    const size_t firstSize = SetBytes(next).size();
+    Bytes badMagic = whole;
+    badMagic[firstSize] = 'X';
+    Bytes badCount = whole;
+    StoreLE<int32_t>(badCount.data() + firstSize + 24, -1);
+    const Bytes cases[] = {
+        Bytes(whole.begin(), whole.begin() + long(firstSize)),        // ends after the first set
+        Bytes(whole.begin(), whole.begin() + long(firstSize) + 10),   // ends inside the header
+        badMagic,                                                     // header refused
+        badCount,                                                     // fails after its header
+    };
+    for (const Bytes& file : cases) {
+        OpenSample(2);
+        WriteFileBytes(Path("next.trb"), file);
+        ASSERT_TRUE(doc.OnOpenDocument(Path("next.trb")));
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_EQ(SetBytes(doc.m_current), SetBytes(next));
+        EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(next));
+    }
+}
+
+TEST_F(DocumentTest, MissingFileCannotBeOpened)
+{
+    OpenSample(1);
+    EXPECT_FALSE(doc.OnOpenDocument(Path("missing.trb")));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"打开文件失败！"});
+    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
+}
+
+TEST_F(DocumentTest, AppendAddsMembersAndSelectsTheFirstAppended)
+{
+    OpenSample(5);
+    const DataSet more = Sample(3, 2, 31), moreBase = Sample(3, 1, 32);
+    doc.ReplaceMember(0, doc.m_current.members[1]);
+    host.append = true;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteV2("more.trb", more, moreBase)));
+    EXPECT_TRUE(host.messages.empty());
+    ASSERT_EQ(doc.m_current.memberCount, 8);
+    EXPECT_EQ(doc.m_baseline.memberCount, 8);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_STREQ(doc.m_current.members[5 + i].name, more.members[i].name);
+        EXPECT_EQ(doc.m_baseline.members[5 + i].pointCount, 1);
+    }
+    EXPECT_EQ(doc.m_selection.kind, SEL_MEMBER);
+    EXPECT_EQ(doc.m_selection.memberIndex, 5);
+    EXPECT_EQ(doc.m_selection.pointIndex, 0);
+    EXPECT_EQ(doc.m_undo.count, 0);
+    EXPECT_EQ(doc.m_redo.count, 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), Path("more.trb"));
+
+    // Undoing an edit back to the empty stack still leaves it modified.
+    doc.ReplacePoint(5, 0, doc.m_current.members[5].points[1]);
+    doc.SetModifiedFlag(true);
+    Undo();
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, AppendVersion1AndUnreadableBaselines)
+{
+    OpenSample(2);
+    host.append = true;
+    samplegen::SampleOptions o;
+    o.version = 1;
+    o.images = false;
+    WriteFileBytes(Path("v1.trb"), samplegen::MakeFileBytes(o));
+    ASSERT_TRUE(doc.OnOpenDocument(Path("v1.trb")));
+    ASSERT_EQ(doc.m_current.memberCount, 3);
+    EXPECT_EQ(SetBytes(doc.m_baseline).size() - SetBytes(baseline).size(),
+              SetBytes(doc.m_current).size() - SetBytes(current).size());
+
+    const DataSet more = Sample(2, 1, 41);
+    const Bytes first = SetBytes(more);
+    WriteFileBytes(Path("cut.trb"), first + Bytes{'Q', 'E'});
+    ASSERT_TRUE(doc.OnOpenDocument(Path("cut.trb")));
+    ASSERT_EQ(doc.m_baseline.memberCount, 5);
+    EXPECT_STREQ(doc.m_baseline.members[4].name, more.members[1].name);
+    EXPECT_EQ(doc.m_baseline.members[4].pointCount, 1);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(DocumentTest, FailedAppendChangesNothing)
+{
+    OpenSample(2);
+    host.append = true;
+    const Bytes goodBaseline = SetBytes(baseline);
+    for (bool headerRefused : {true, false}) {
+        Bytes bad = SetBytes(Sample(1, 1, 9));
+        if (headerRefused)
+            bad[0] = 'X';
+        else
+            StoreLE<int32_t>(bad.data() + 24, -1);
+        WriteFileBytes(Path("bad.trb"), bad);
+        host.messages.clear();
+        ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb")));
+        EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"});
+        EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
+        EXPECT_EQ(SetBytes(doc.m_baseline), goodBaseline);
+        EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    }
+}
+
+TEST_F(DocumentTest, SaveWritesCurrentThenBaseline)
+{
+    OpenSample(3);
+    for (MemberRecord& m : doc.m_current.members)
+        m.ticked = 0;
+    doc.m_current.members[0].ticked = 1;
+    doc.ReplaceMember(1, doc.m_current.members[2]);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadFileBytes(Path("start.trb")), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+
+    // Only the ticked part of the current data; nothing ticked: no members.
+    host.checkedOnly = true;
+    ASSERT_TRUE(doc.DoSave(Path("ticked.trb"), false));
+    DataSet checked;
+    CCrevonAppCore::GetCheckedDataSet(doc.m_current, checked);
+    ASSERT_EQ(checked.memberCount, 1);
+    EXPECT_EQ(ReadFileBytes(Path("ticked.trb")), SetBytes(checked) + SetBytes(doc.m_baseline));
+    for (MemberRecord& m : doc.m_current.members)
+        m.ticked = 0;
+    ASSERT_TRUE(doc.DoSave(Path("ticked.trb"), false));
+    EXPECT_EQ(ReadFileBytes(Path("ticked.trb")), SetBytes(DataSet()) + SetBytes(doc.m_baseline));
+    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+}
+
+TEST_F(DocumentTest, SaveThroughALinkReplacesTheLinkedFile)
+{
+    OpenSample(1);
+    ASSERT_EQ(symlink(Path("start.trb").c_str(), Path("link.trb").c_str()), 0);
+    ASSERT_TRUE(doc.DoSave(Path("link.trb"), true));
+    struct stat st;
+    ASSERT_EQ(lstat(Path("link.trb").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadFileBytes(Path("start.trb")), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+}
+
+TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndReports)
+{
+    OpenSample(2);
+    const Bytes before = ReadFileBytes(Path("start.trb"));
+    doc.ReplaceMember(0, doc.m_current.members[1]);
+    doc.SetModifiedFlag(true);
+
+    EXPECT_FALSE(doc.DoSave(Path("no/such/folder.trb"), true));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"保存文件失败！"});
+    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    EXPECT_TRUE(doc.IsModified());
+
+    if (geteuid() != 0) {
+        // Save As onto an existing file in a folder that cannot take a new
+        // file: the file stays as it was and is not deleted.
+        chmod(dir.c_str(), 0500);
+        host.promptAnswer = Path("start.trb");
+        const bool saved = doc.OnFileSaveAs();
+        chmod(dir.c_str(), 0700);
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(ReadFileBytes(Path("start.trb")), before);
+        EXPECT_EQ(host.messages.size(), 2u);
+        EXPECT_EQ(host.waitDepth, 0);
+    }
+}
+
+TEST_F(DocumentTest, SaveAsPromptsWithTheProposedName)
+{
+    doc.SetTitle("缝宽 数据");
+    host.acceptPrompt = false;
+    EXPECT_FALSE(doc.OnFileSave());
+    doc.SetTitle("a#b");
+    EXPECT_FALSE(doc.DoSave("", false));   // a copy proposes nothing from the title
+    EXPECT_EQ(host.proposals, (std::vector<std::string>{"缝宽.trb", ""}));
+    EXPECT_EQ(host.promptTitles, (std::vector<int>{AFX_IDS_SAVEFILE, AFX_IDS_SAVEFILECOPY}));
+
+    host.acceptPrompt = true;
+    host.promptAnswer = Path("new.trb");
+    ASSERT_TRUE(doc.OnFileSaveAs());
+    EXPECT_EQ(doc.GetPathName(), Path("new.trb"));
+    EXPECT_EQ(doc.GetTitle(), "new.trb");
+    EXPECT_EQ(ReadFileBytes(Path("new.trb")), SetBytes(DataSet()) + SetBytes(DataSet()));
+    // Save As of a titled document proposes its path.
+    ASSERT_TRUE(doc.OnFileSaveAs());
+    EXPECT_EQ(host.proposals.back(), Path("new.trb"));
+}
+
+TEST_F(DocumentTest, ReplacementsPushOneUndoStepEach)
+{
+    OpenSample(3);
+    doc.m_current.members[2].ClearPoints();
+    for (int i = 0; i < 5; ++i)
+        CCrevonAppCore::AppendPoint(doc.m_current.members[2], doc.m_current.members[0].points[0]);
+    doc.m_selection = {SEL_POINT, 2, 4};
+    doc.m_redo.records.emplace_back();
+    doc.m_redo.count = 1;
+
+    PointRecord p = doc.m_current.members[0].points[1];
+    std::strcpy(p.remark, "changed");
+    const Bytes before = SetBytes(doc.m_current);
+    ASSERT_TRUE(doc.ReplacePoint(-1, -1, p));
+    EXPECT_STREQ(doc.m_current.members[2].points[4].remark, "changed");
+    EXPECT_EQ(doc.m_undo.count, 1);
+    EXPECT_EQ(doc.m_redo.count, 0);
+    Undo();
+    EXPECT_EQ(SetBytes(doc.m_current), before);
+
+    MemberRecord m = doc.m_current.members[0];
+    std::strcpy(m.name, "renamed");
+    ASSERT_TRUE(doc.ReplaceMember(1, m));
+    EXPECT_STREQ(doc.m_current.members[1].name, "renamed");
+    EXPECT_EQ(doc.m_undo.count, 1);
+    EXPECT_EQ(doc.m_redo.count, 0);
+    Undo();
+    EXPECT_EQ(SetBytes(doc.m_current), before);
+
+    ASSERT_TRUE(doc.ReplaceDataSet(Sample(1, 1, 77)));
+    EXPECT_EQ(doc.m_current.memberCount, 1);
+    Undo();
+    EXPECT_EQ(SetBytes(doc.m_current), before);
+    EXPECT_EQ(doc.m_redo.count, 1);
+}
+
+TEST_F(DocumentTest, ReplacementsRefuseIndicesOutsideTheData)
+{
+    OpenSample(2);
+    const Bytes before = SetBytes(doc.m_current);
+    const PointRecord p;
+    const MemberRecord m;
+    doc.m_selection = SelectionState();
+    EXPECT_FALSE(doc.ReplacePoint(-1, -1, p));
+    EXPECT_FALSE(doc.ReplacePoint(0, 2, p));
+    EXPECT_FALSE(doc.ReplacePoint(2, 0, p));
+    EXPECT_FALSE(doc.ReplaceMember(-1, m));
+    EXPECT_FALSE(doc.ReplaceMember(2, m));
+    doc.m_selection = {SEL_POINT, 1, 7};
+    EXPECT_FALSE(doc.ReplacePoint(-1, -1, p));
+    EXPECT_EQ(doc.m_undo.count, 0);
+    EXPECT_EQ(SetBytes(doc.m_current), before);
+}
+
+TEST(DocumentStats, MemberStatistics)
+{
+    struct Case {
+        std::initializer_list<float> widths;
+        float max, min, avg;
+    };
+    const Case cases[] = {
+        {{0.5f, -1.0f, 2.0f}, 2.0f, -1.0f, 0.5f},
+        {{-1.0f}, -1.0f, -1.0f, -1.0f},
+        {{0.1f, 0.2f, 0.3f}, 0.3f, 0.1f, (0.1f + 0.2f + 0.3f) / 3.0f},
+        {{}, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        MemberRecord m = MemberWithWidths(c.widths);
+        m.maxWidth = m.minWidth = m.avgWidth = 9.0f;
+        CCrevonDoc::ComputeMemberStats(m);
+        EXPECT_EQ(m.maxWidth, c.max);
+        EXPECT_EQ(m.minWidth, c.min);
+        EXPECT_EQ(m.avgWidth, c.avg);
+    }
+}
+
+TEST_F(DocumentTest, UpdateViewsSkipsTheSenderAndComputesStatistics)
+{
+    CCrevonAppCore::AppendMember(doc.m_current, MemberWithWidths({0.5f, -1.0f, 2.0f}));
+    doc.UpdateViews(&view1, HINT_CHECKS_ONLY);
+    EXPECT_TRUE(view1.updates.empty());
+    ASSERT_EQ(view2.updates.size(), 1u);
+    EXPECT_EQ(view2.updates[0].first, &view1);
+    EXPECT_EQ(view2.updates[0].second, HINT_CHECKS_ONLY);
+    EXPECT_EQ(doc.m_current.members[0].avgWidth, 0.5f);
+
+    doc.UpdateViews(nullptr);
+    EXPECT_EQ(view1.updates.size(), 1u);
+    EXPECT_EQ(view2.updates.size(), 2u);
+    doc.RemoveView(&view2);
+    doc.UpdateViews(nullptr);
+    EXPECT_EQ(view2.updates.size(), 2u);
+}
+
+TEST_F(DocumentTest, ModifiedFollowsTheUndoDepthSinceTheLastSave)
+{
+    OpenSample(2);
+    const PointRecord p = doc.m_current.members[1].points[0];
+    doc.ReplacePoint(0, 0, p);
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.IsModified());
+    Undo();
+    EXPECT_FALSE(doc.IsModified());   // back to the data as opened
+    Redo();
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_FALSE(doc.IsModified());
+    Undo();
+    EXPECT_TRUE(doc.IsModified());    // the file holds the edit
+    // A different edit at the saved depth is not the saved state.
+    doc.ReplacePoint(0, 1, p);
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.IsModified());
+    // A change without an undo step (restore, New) stays modified.
+    ASSERT_TRUE(doc.OnFileSave());
+    doc.m_undo.RemoveAll();
+    doc.m_redo.RemoveAll();
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentTest, NewDocumentIsUntitledAndUnmodified)
+{
+    OpenSample(1);
+    doc.ReplaceMember(0, doc.m_current.members[0]);
+    doc.SetModifiedFlag(true);
+    EXPECT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.m_current.memberCount, 1);   // the New command resets the data
+}
+
+} // namespace
