@@ -1,0 +1,293 @@
+#pragma once
+// CGridCtrl: the program's own table window (member table, point table).
+//
+// Cells live in rows of CGridCellRecord; rows 0 .. fixed rows - 1 and
+// columns 0 .. fixed columns - 1 are the title (header) cells. Geometry is in
+// client pixels of the viewport; scroll positions are pixel offsets into the
+// body. The grid paints itself through a back buffer. It reports to the
+// parent given to Create with the messages of gridmessages.h.
+
+#include "colorref.h"
+#include "gridaxis.h"
+#include "gridcell.h"
+#include "gridfontcache.h"
+#include "griditem.h"
+#include "gridlayout.h"
+#include "gridmessages.h"
+#include "gridref.h"
+#include "gridscroll.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QPainter;
+
+constexpr int GRIDLINES_NONE = 0;
+constexpr int GRIDLINES_HORZ = 1;
+constexpr int GRIDLINES_VERT = 2;
+constexpr int GRIDLINES_BOTH = 3;
+
+constexpr unsigned IDC_GRID = 105;
+
+enum GridMouseMode {
+    GMM_IDLE = 0,
+    GMM_SELECT_ALL = 1,
+    GMM_SELECT_COLUMNS = 2,
+    GMM_SELECT_ROWS = 3,
+    GMM_SELECT_CELLS = 4,
+    GMM_OVER_ROW_DIVIDER = 6,
+    GMM_SIZING_ROW = 7,
+    GMM_OVER_COL_DIVIDER = 8,
+    GMM_SIZING_COL = 9,
+    GMM_EDIT_ON_RELEASE = 10,
+    GMM_DRAG_PENDING = 11,
+    GMM_DRAGGING = 12,
+};
+
+class CGridCtrl : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    using CellRow = std::vector<std::unique_ptr<CGridCellRecord>>;
+
+    CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
+    ~CGridCtrl() override;
+
+    // Makes the grid a visible child of `parent` at `rect`; `parent` receives
+    // every WM_GRID_* message and GRIDN_* notification.
+    bool Create(const QRect& rect, QWidget* parent, unsigned id);
+    bool IsWindow() const { return m_bCreated; }
+    unsigned GetDlgCtrlID() const { return m_id; }
+    QWidget* GetParentWnd() const { return m_pParent; }
+
+    // ---- colours
+    void SetBodyTextColor(COLORREF c) { m_bodyTextColor = c; }
+    void SetBodyBkColor(COLORREF c) { m_bodyBkColor = c; }
+    void SetGridBkColor(COLORREF c) { m_gridBkColor = c; }
+    void SetHeaderTextColor(COLORREF c) { m_headerTextColor = c; }
+    void SetHeaderBkColor(COLORREF c) { m_headerBkColor = c; }
+    COLORREF GetBodyTextColor() const { return m_bodyTextColor; }
+    COLORREF GetBodyBkColor() const { return m_bodyBkColor; }
+    COLORREF GetGridBkColor() const { return m_gridBkColor; }
+    COLORREF GetHeaderTextColor() const { return m_headerTextColor; }
+    COLORREF GetHeaderBkColor() const { return m_headerBkColor; }
+    COLORREF GetGridLineColor() const { return m_gridLineColor; }
+    void SetGridLines(int lines) { m_gridLines = lines; }
+    int GetGridLines() const { return m_gridLines; }
+
+    // ---- switches
+    void AllowEditing(bool allow) { m_bEditable = allow; }
+    bool IsEditable() const { return m_bEditable; }
+    void AllowSelection(bool allow);
+    bool IsSelectionAllowed() const { return m_bAllowSelection; }
+    void AllowDragDrop(bool allow) { m_bAllowDragDrop = allow; }
+    bool IsDrawingAllowed() const { return m_bAllowDraw; }
+
+    // ---- counts and sizes
+    int GetNumRows() const { return m_rowAxis.Count(); }
+    int GetNumCols() const { return m_colAxis.Count(); }
+    int GetNumFixedRows() const { return m_rowAxis.FixedCount(); }
+    int GetNumFixedCols() const { return m_colAxis.FixedCount(); }
+    bool SetNumRows(int n);
+    bool SetNumCols(int n);
+    bool SetNumFixedRows(int n);
+    bool SetNumFixedCols(int n);
+    int RowHeightAt(int row) const { return m_rowAxis.Size(row); }
+    int ColWidthAt(int col) const { return m_colAxis.Size(col); }
+    bool ResizeRow(int row, int height);
+    bool SetColWidth(int col, int width, int relayout);
+    int GetTotalWidth() const { return ClampToInt(m_colAxis.Total()); }
+    int GetTotalHeight() const { return ClampToInt(m_rowAxis.Total()); }
+    int GetFixedRowsHeight() const { return ClampToInt(m_rowAxis.FixedExtent()); }
+    int GetFixedColsWidth() const { return ClampToInt(m_colAxis.FixedExtent()); }
+    bool FitColumnToText(int col);
+    bool FitRowToText(int row);
+
+    // ---- cells
+    CGridCellRecord* CellAt(int row, int col) const;
+    bool IsValidCell(int row, int col) const;
+    bool IsValidCell(const CGridCellRef& c) const { return IsValidCell(c.row, c.col); }
+    bool IsValidRange(const CGridCellRange& r) const;
+    bool IsHeaderCell(int row, int col) const;
+    CGridCellRange GetSelectedRange() const;
+    virtual std::unique_ptr<CGridCellRecord> NewCell(int row, int col);
+    virtual void ClearCell(CGridCellRecord* cell, int row, int col);
+    bool DeleteAllCells();
+
+    // ---- fields
+    bool SetCellFields(const GridItem* item);
+    bool GetCellFields(GridItem* item) const;
+    virtual QString GetCellText(int row, int col) const;
+    bool SetCellText(int row, int col, const QString& text);
+    bool SetCellData(int row, int col, int32_t data);
+    int32_t GetCellData(int row, int col) const;
+    bool SetCellState(int row, int col, uint32_t state);
+    uint32_t GetCellState(int row, int col) const;
+    // A missing cell is left alone (FALSE); negative counts store nothing.
+    bool SetCellOptions(int row, int col, int count, const QString* options);
+    bool SetCellOptions(int row, int col, const QStringList& options);
+    bool SetCellTime(int row, int col, const SYSTEMTIME& time);
+    // A zero time for a missing cell.
+    SYSTEMTIME GetCellTime(int row, int col) const;
+    uint32_t GetCellFormat(int row, int col) const;
+    int GetCellImage(int row, int col) const;
+    bool SetCellFont(int row, int col, const LOGFONT* font);
+    const LOGFONT* GetCellFont(int row, int col) const;
+    void MarkModified(bool modified, int row, int col);
+    bool IsGridModified() const { return m_bGridModified; }
+    bool CanEditCell(int row, int col) const;
+    bool CanEditCell(const CGridCellRef& c) const { return CanEditCell(c.row, c.col); }
+    void MergeHeaderBlock(int row, int col, int nRows, int nCols);
+
+    // ---- focus cell and selection
+    CGridCellRef SetCurrentCell(int row, int col);
+    CGridCellRef SetCurrentCell(const CGridCellRef& c) { return SetCurrentCell(c.row, c.col); }
+    CGridCellRef GetCurrentCell() const { return m_focusCell; }
+    void SelectBlock(int minRow, int minCol, int maxRow, int maxCol, bool repaintNow);
+    void SelectBlock(const CGridCellRange& r, bool repaintNow)
+    {
+        SelectBlock(r.minRow, r.minCol, r.maxRow, r.maxCol, repaintNow);
+    }
+    void ClearSelection();
+    size_t GetSelectedCount() const { return m_selectedCells.size(); }
+    bool IsCellSelected(int row, int col) const { return m_selectedCells.count(GridCellKey(row, col)) != 0; }
+
+    // ---- drawing, geometry, scrolling
+    void EnableRedraw(bool allow, bool resetScrollBars);
+    void RecalcScrollBars();
+    void ScrollToCell(int row, int col);
+    void ScrollToCell(const CGridCellRef& c) { ScrollToCell(c.row, c.col); }
+    bool IsCellOnScreen(int row, int col) const;
+    bool IsCellOnScreen(const CGridCellRef& c) const { return IsCellOnScreen(c.row, c.col); }
+    CGridCellRef GetTopLeftBodyCell() const;
+    CGridCellRange GetVisibleBodyRange(QRect* extent = nullptr) const;
+    CGridCellRange GetWholeVisibleBodyRange() const;
+    bool GetCellTopLeft(int row, int col, QPoint* pt) const;
+    bool GetCellTopLeft(const CGridCellRef& c, QPoint* pt) const { return GetCellTopLeft(c.row, c.col, pt); }
+    bool GetCellBounds(int row, int col, QRect* rect) const;
+    bool GetCellBounds(const CGridCellRef& c, QRect* rect) const { return GetCellBounds(c.row, c.col, rect); }
+    bool GetCellTextBounds(int row, int col, QRect* rect) const { return GetCellBounds(row, col, rect); }
+    bool GetBlockBounds(const CGridCellRange& block, QRect* rect) const;
+    CGridCellRef HitTestCell(QPoint pt, bool includeFixed = true) const;
+    bool IsOnRowDivider(QPoint pt) const;
+    bool IsOnColumnDivider(QPoint pt) const;
+    int GetScrollPosition(int bar, bool trackPos = false) const;
+    bool SetScrollPosition(int bar, int pos, bool redraw = true);
+    int GetScrollMax(int bar) const { return bar == 0 ? m_hScrollMax : m_vScrollMax; }
+    int GetScrollPage(int bar) const { return bar == 0 ? m_hPage : m_vPage; }
+    QSize ClientSize() const;
+    // The WM_HSCROLL / WM_VSCROLL handlers; thumbPos is the track position
+    // of SB_THUMBPOSITION and SB_THUMBTRACK.
+    void OnHScroll(int code, int thumbPos = 0) { OnScroll(0, code, thumbPos); }
+    void OnVScroll(int code, int thumbPos = 0) { OnScroll(1, code, thumbPos); }
+    // The wheel: posts the scroll messages for a turn of zDelta.
+    void OnMouseWheel(int zDelta);
+    int GetWheelLines() const { return m_wheelLines; }
+    void SetWheelLines(int lines) { m_wheelLines = lines; }
+
+    // Sends a GRIDN_* notification (as WM_NOTIFY) to the parent; its result.
+    intptr_t NotifyParent(int row, int col, int code);
+    virtual QSize MeasureCell(int row, int col);
+
+    // ---- painting
+    bool RepaintCell(int row, int col);
+    bool RepaintCell(const CGridCellRef& c) { return RepaintCell(c.row, c.col); }
+    bool InvalidateCell(const CGridCellRef& c);
+    virtual void DrawGrid(QPainter& p, const QRect& clip);
+    virtual bool DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool erase);
+    virtual bool DrawDataCell(QPainter& p, int row, int col, QRect rect, bool erase);
+    void FillBackground(QPainter& p, const QRect& clip);
+
+    // ---- fonts and colours of the desktop
+    // The WM_SETFONT handler: the grid's font, copied into every cell; sets
+    // the margin and the default row height and column width.
+    void SetGridFont(const LOGFONT& font);
+    const LOGFONT& GetGridLogFont() const { return m_gridLogFont; }
+    int GetMargin() const { return m_margin; }
+    int GetDefaultRowHeight() const { return m_defaultRowHeight; }
+    int GetDefaultColWidth() const { return m_defaultColWidth; }
+    void OnSysColorChange();
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+    // Invalidates the whole client area (painted at the next paint).
+    void Invalidate();
+    void InvalidateRect(const QRect& r);
+    void OnSize();
+    void OnScroll(int bar, int code, int thumbPos);
+    void PostToParent(unsigned message, intptr_t wParam, intptr_t lParam);
+    GridLayout Layout() const;
+    // Commits an open list, date or time editor (cell editors).
+    virtual void CommitPickers() {}
+
+    // ---- cell store
+    std::vector<CellRow> m_rows;
+    GridAxis m_rowAxis;  // row heights and the fixed-row count
+    GridAxis m_colAxis;  // column widths and the fixed-column count
+    bool m_bEditable = true;
+    bool m_bGridModified = false;
+    std::unordered_map<uint64_t, CGridCellRef> m_selectedCells;
+    std::unordered_map<uint64_t, CGridCellRef> m_prevSelectedCells;
+    CGridCellRef m_focusCell;
+    CGridCellRef m_anchorCell;
+    bool m_bAllowSelection = true;
+    bool m_bSingleRowSelection = false;
+    bool m_bAllowDragDrop = false;
+
+    // ---- window
+    QPointer<QWidget> m_pParent;
+    unsigned m_id = 0;
+    bool m_bCreated = false;
+    COLORREF m_bodyTextColor;
+    COLORREF m_bodyBkColor;
+    COLORREF m_gridBkColor;
+    COLORREF m_headerTextColor;
+    COLORREF m_headerBkColor;
+    COLORREF m_gridLineColor;
+    COLORREF m_sysTextColor;
+    COLORREF m_sysWindowColor;
+    COLORREF m_sysFaceColor;
+    COLORREF m_sysShadowColor;
+    int m_gridLines = GRIDLINES_BOTH;
+    bool m_bAllowDraw = true;
+    bool m_bDoubleBuffer = true;
+    int m_margin = 0;
+    int m_defaultColWidth = 30;
+    int m_defaultRowHeight = 10;
+    int m_vScrollMax = 0;
+    int m_hScrollMax = 0;
+    int m_hPage = 0;
+    int m_vPage = 0;
+    int m_trackPos[2] = {0, 0};
+    LOGFONT m_gridLogFont;
+    int m_dividerRange = 3;
+    int m_wheelLines = 3;
+    SYSTEMTIME m_newCellTime;  // the time given to the cells made by one call
+
+    // ---- painting
+    GridFontCache m_fonts;
+    QImage m_backBuffer;
+    QRegion m_dirty;  // parts of the back buffer to draw at the next paint
+
+private:
+    void EnsureBackBuffer();
+    void RepaintFixedOfColumn(int col);
+    void RepaintFixedOfRow(int row);
+    void ScrollLines(int bar, bool forward, int count);
+    QRect BlockDrawRect(int& row, int& col, QRect rect, bool header) const;
+    void DrawRaisedFace(QPainter& p, const QRect& r);
+    void DrawSunkenFace(QPainter& p, const QRect& r);
+    void DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent);
+    void DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOGFONT& font, QRect rect, COLORREF color);
+};

@@ -1,0 +1,372 @@
+// CGridCtrl: painting through the back buffer.
+
+#include "gridctrl.h"
+
+#include "drawtext.h"
+#include "syscolor.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace {
+
+// Fills the rectangle (left, top) .. (right, bottom) with right and bottom
+// excluded.
+void FillSpan(QPainter& p, int left, int top, int right, int bottom, COLORREF color)
+{
+    if (right > left && bottom > top)
+        p.fillRect(QRect(left, top, right - left, bottom - top), QColorFromRef(color));
+}
+
+// Outline of the rectangle (left, top) .. (right, bottom), right and bottom
+// excluded, one pixel wide.
+void FrameSpan(QPainter& p, int left, int top, int right, int bottom, COLORREF color)
+{
+    FillSpan(p, left, top, right, top + 1, color);
+    FillSpan(p, left, bottom - 1, right, bottom, color);
+    FillSpan(p, left, top, left + 1, bottom, color);
+    FillSpan(p, right - 1, top, right, bottom, color);
+}
+
+// A merged block as the painters see it.
+struct BlockOf {
+    bool isBlock = false;
+    int ownerRow = 0, ownerCol = 0, lastRow = 0, lastCol = 0;
+};
+
+}  // namespace
+
+void CGridCtrl::EnsureBackBuffer()
+{
+    const QSize size = ClientSize().expandedTo(QSize(1, 1));
+    if (m_backBuffer.size() != size) {
+        m_backBuffer = QImage(size, QImage::Format_RGB32);
+        m_dirty = QRegion(QRect(QPoint(0, 0), size));
+    }
+}
+
+void CGridCtrl::Invalidate()
+{
+    m_dirty = QRegion(viewport()->rect());
+    viewport()->update();
+}
+
+void CGridCtrl::InvalidateRect(const QRect& r)
+{
+    m_dirty += r;
+    viewport()->update(r);
+}
+
+bool CGridCtrl::InvalidateCell(const CGridCellRef& c)
+{
+    QRect rect;
+    if (!IsWindow() || !m_bAllowDraw || !IsCellOnScreen(c) || !GetCellBounds(c, &rect))
+        return false;
+    InvalidateRect(rect.adjusted(0, 0, 1, 1));
+    return true;
+}
+
+void CGridCtrl::paintEvent(QPaintEvent* e)
+{
+    EnsureBackBuffer();
+    const QRect box = m_dirty.boundingRect() & QRect(QPoint(0, 0), m_backBuffer.size());
+    m_dirty = QRegion();
+    if (!box.isEmpty()) {
+        QPainter p(&m_backBuffer);
+        p.setClipRect(box);
+        DrawGrid(p, box);
+    }
+    QPainter w(viewport());
+    w.drawImage(e->rect(), m_backBuffer, e->rect());
+}
+
+void CGridCtrl::FillBackground(QPainter& p, const QRect& clip)
+{
+    QRect extent;
+    GetVisibleBodyRange(&extent);
+    const int W = GetFixedColsWidth(), H = GetFixedRowsHeight();
+    const int er = extent.width(), eb = extent.height();
+    const int cl = clip.left(), ct = clip.top();
+    const int cr = clip.left() + clip.width(), cb = clip.top() + clip.height();
+    if (cl < W && ct < eb)
+        FillSpan(p, cl, ct, W, eb, m_headerBkColor);
+    if (ct < H && cr > W && cl < er)
+        FillSpan(p, W - 1, ct, er, H, m_headerBkColor);
+    FillSpan(p, std::max({cl, 0, W}), std::max({ct, 0, H}), std::min(cr, er), std::min(cb, eb), m_bodyBkColor);
+    if (er < cr)
+        FillSpan(p, er, ct, cr, cb, m_gridBkColor);
+    if (eb < cb && cl < er)
+        FillSpan(p, cl, eb, er, cb, m_gridBkColor);
+}
+
+void CGridCtrl::DrawGrid(QPainter& p, const QRect& clip)
+{
+    if (clip.isEmpty())
+        return;
+    FillBackground(p, clip);
+    const int fixedRows = GetNumFixedRows(), fixedCols = GetNumFixedCols();
+    const int W = GetFixedColsWidth(), H = GetFixedRowsHeight();
+    QRect extent;
+    const CGridCellRange vis = GetVisibleBodyRange(&extent);
+    const int clipBottom = clip.top() + clip.height(), clipRight = clip.left() + clip.width();
+
+    // Corner.
+    int y = 0;
+    for (int row = 0; row < fixedRows; ++row) {
+        const int h = RowHeightAt(row);
+        int x = 0;
+        for (int col = 0; col < fixedCols; ++col) {
+            const int w = ColWidthAt(col);
+            DrawHeaderCell(p, row, col, QRect(x, y, w, h), false);
+            x += w;
+        }
+        y += h;
+    }
+
+    // Paints cells of rows r0..r1 starting at top y0 and columns c0..c1
+    // starting at left x0, skipping those outside the clip box.
+    auto paintBlock = [&](int r0, int r1, int y0, int c0, int c1, int x0, bool header) {
+        int top = y0;
+        for (int row = r0; row <= r1; ++row) {
+            const int h = RowHeightAt(row);
+            if (top > clipBottom)
+                break;
+            if (top + h - 1 < clip.top()) {
+                top += h;
+                continue;
+            }
+            int left = x0;
+            for (int col = c0; col <= c1; ++col) {
+                const int w = ColWidthAt(col);
+                if (left > clipRight)
+                    break;
+                if (left + w - 1 >= clip.left()) {
+                    const QRect rect(left, top, w, h);
+                    if (header)
+                        DrawHeaderCell(p, row, col, rect, false);
+                    else
+                        DrawDataCell(p, row, col, rect, false);
+                }
+                left += w;
+            }
+            top += h;
+        }
+    };
+    paintBlock(vis.minRow, vis.maxRow, H, 0, fixedCols - 1, 0, true);
+    paintBlock(0, fixedRows - 1, 0, vis.minCol, vis.maxCol, W, true);
+    paintBlock(vis.minRow, vis.maxRow, H, vis.minCol, vis.maxCol, W, false);
+
+    DrawGridLines(p, vis, extent);
+}
+
+void CGridCtrl::DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent)
+{
+    if (m_gridLines == GRIDLINES_NONE)
+        return;
+    const int W = GetFixedColsWidth(), H = GetFixedRowsHeight();
+    const int er = extent.width(), eb = extent.height();
+    p.save();
+    // Each line inverts the pixels under it; a second stroke restores them.
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    auto stroke = [&](int left, int top, int right, int bottom) {
+        if (right > left && bottom > top)
+            p.fillRect(QRect(left, top, right - left, bottom - top), Qt::black);
+    };
+    if (m_gridLines & GRIDLINES_VERT) {
+        int x = W;
+        for (int col = vis.minCol; col <= vis.maxCol; ++col) {
+            x += ColWidthAt(col);
+            stroke(x - 1, H, x, eb);
+            for (int row = vis.minRow; row <= vis.maxRow; ++row) {
+                const CGridCellRecord* cell = CellAt(row, col);
+                QRect r;
+                if (cell && cell->joinRight == 1 && GetCellBounds(row, col, &r))
+                    stroke(x - 1, r.top(), x, r.bottom() + 1);
+            }
+        }
+    }
+    if (m_gridLines & GRIDLINES_HORZ) {
+        int y = H;
+        for (int row = vis.minRow; row <= vis.maxRow; ++row) {
+            y += RowHeightAt(row);
+            stroke(W, y - 1, er, y);
+            for (int col = vis.minCol; col <= vis.maxCol; ++col) {
+                const CGridCellRecord* cell = CellAt(row, col);
+                QRect r;
+                if (cell && cell->joinDown == 1 && GetCellBounds(row, col, &r))
+                    stroke(r.left() - 1, y - 1, r.right(), y);
+            }
+        }
+    }
+    p.restore();
+}
+
+QRect CGridCtrl::BlockDrawRect(int& row, int& col, QRect rect, bool header) const
+{
+    const CGridCellRecord* cell = CellAt(row, col);
+    BlockOf b;
+    if (cell->covered) {
+        const CGridCellRecord* owner = CellAt(cell->ownerRow, cell->ownerCol);
+        if (owner) {
+            b = {true, cell->ownerRow, cell->ownerCol, cell->ownerRow + owner->extraRows,
+                 cell->ownerCol + owner->extraCols};
+        }
+    } else if (cell->OwnsBlock()) {
+        b = {true, row, col, row + cell->extraRows, col + cell->extraCols};
+    }
+    if (!b.isBlock)
+        return rect;
+    QRect last;
+    if (GetCellBounds(b.lastRow, b.lastCol, &last)) {
+        rect.setRight(last.right());
+        rect.setBottom(last.bottom());
+        const CGridCellRef tl = GetTopLeftBodyCell();
+        CGridCellRef start(b.ownerRow, b.ownerCol);
+        if (!header)
+            start = {std::max(b.ownerRow, tl.row), std::max(b.ownerCol, tl.col)};
+        else if (b.lastCol > GetNumFixedCols())
+            start = {b.ownerRow, std::max(b.ownerCol, tl.col)};
+        else if (b.lastRow > GetNumFixedRows())
+            start = {std::max(b.ownerRow, tl.row), b.ownerCol};
+        QPoint pt;
+        if (GetCellTopLeft(start, &pt)) {
+            rect.setLeft(pt.x());
+            rect.setTop(pt.y());
+        }
+    }
+    row = b.ownerRow;
+    col = b.ownerCol;
+    return rect;
+}
+
+void CGridCtrl::DrawRaisedFace(QPainter& p, const QRect& r)
+{
+    const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
+    FillSpan(p, l + 1, t, rt + 1, t + 1, light);  // (right, top) to (left, top)
+    FillSpan(p, l, t, l + 1, b, light);           // on to (left, bottom)
+    FillSpan(p, rt, t, rt + 1, b, dark);          // (right, top) to (right, bottom)
+    FillSpan(p, l + 1, b, rt + 1, b + 1, dark);   // on to (left, bottom)
+}
+
+void CGridCtrl::DrawSunkenFace(QPainter& p, const QRect& r)
+{
+    // Inner sunken edge: dark top and left, light bottom and right.
+    const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT);
+    const int l = r.left(), t = r.top(), rr = r.left() + r.width(), bb = r.top() + r.height();
+    FillSpan(p, l, t, rr - 1, t + 1, dark);
+    FillSpan(p, l, t, l + 1, bb - 1, dark);
+    FillSpan(p, l, bb - 1, rr, bb, light);
+    FillSpan(p, rr - 1, t, rr, bb, light);
+}
+
+void CGridCtrl::DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOGFONT& font, QRect rect,
+                             COLORREF color)
+{
+    if (cell.text.isEmpty())
+        return;
+    const GridFontCache::Entry& f = m_fonts.Get(font);
+    p.setFont(f.font);
+    p.setPen(QColorFromRef(color));
+    // The rectangle's right and bottom edges bound the text (excluded).
+    const QRect area(rect.left(), rect.top(), rect.right() - rect.left(), rect.bottom() - rect.top());
+    DrawTextFormatted(p, area, cell.text, cell.format, f.metrics);
+}
+
+bool CGridCtrl::DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool erase)
+{
+    if (!m_bAllowDraw || !CellAt(row, col))
+        return false;
+    const int origRow = row, origCol = col;
+    rect = BlockDrawRect(row, col, rect, true);
+    const CGridCellRecord* cell = CellAt(row, col);
+    if (!cell)
+        return false;
+    if (origRow != row || origCol != col || cell->OwnsBlock()) {
+        if (row + cell->extraRows <= GetNumFixedRows())
+            erase = true;
+    }
+    if (erase) {
+        const COLORREF bk = cell->bkColor == CLR_DEFAULT ? m_headerBkColor : cell->bkColor;
+        FillSpan(p, rect.left(), rect.top(), rect.right(), rect.bottom(), bk);
+    }
+    const COLORREF fg = cell->fgColor == CLR_DEFAULT ? m_headerTextColor : cell->fgColor;
+    LOGFONT font = cell->font;
+    const bool focusLine = IsValidCell(m_focusCell) && (row == m_focusCell.row || col == m_focusCell.col);
+    if (focusLine) {
+        font.lfWeight = FW_SEMIBOLD;
+        rect.adjust(0, 0, 1, 1);
+        DrawSunkenFace(p, rect);
+    } else {
+        DrawRaisedFace(p, rect);
+    }
+    rect.adjust(1, 1, -1, -1);
+    rect.adjust(m_margin, 0, -m_margin, 0);
+    DrawCellText(p, *cell, font, rect, fg);
+    return true;
+}
+
+bool CGridCtrl::DrawDataCell(QPainter& p, int row, int col, QRect rect, bool erase)
+{
+    if (!m_bAllowDraw || !CellAt(row, col))
+        return false;
+    rect = BlockDrawRect(row, col, rect, false);
+    const CGridCellRecord* cell = CellAt(row, col);
+    if (!cell)
+        return false;
+    const COLORREF bk = cell->bkColor == CLR_DEFAULT ? m_bodyBkColor : cell->bkColor;
+    COLORREF fg = cell->fgColor == CLR_DEFAULT ? m_bodyTextColor : cell->fgColor;
+    const QRect outline = rect;
+    // The rectangle widened by one pixel to the right and bottom is the
+    // cell's whole area.
+    if (cell->state & GRIDSTATE_FOCUSED) {
+        p.fillRect(rect, QColorFromRef(bk));
+        FrameSpan(p, rect.left(), rect.top(), rect.right(), rect.bottom(), RGB(0, 0, 0));
+        rect.adjust(1, 1, -1, -1);
+    } else if (cell->state & GRIDSTATE_SELECTED) {
+        p.fillRect(rect, QColorFromRef(GetSysColor(COLOR_HIGHLIGHT)));
+        fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    } else {
+        p.fillRect(rect, QColorFromRef(bk));
+    }
+    if (cell->state & GRIDSTATE_DROPHILITED)
+        FrameSpan(p, outline.left(), outline.top(), outline.right(), outline.bottom(), RGB(0, 0, 0));
+    rect.adjust(m_margin, 0, -m_margin, 0);
+    DrawCellText(p, *cell, cell->font, rect, fg);
+    return true;
+}
+
+bool CGridCtrl::RepaintCell(int row, int col)
+{
+    QRect rect;
+    if (!m_bAllowDraw || !IsCellOnScreen(row, col) || !GetCellBounds(row, col, &rect))
+        return false;
+    EnsureBackBuffer();
+    bool result;
+    {
+        QPainter p(&m_backBuffer);
+        if (IsHeaderCell(row, col)) {
+            const CGridCellRecord* cell = CellAt(row, col);
+            if (cell->covered) {
+                QRect ownerRect;
+                row = cell->ownerRow;
+                col = cell->ownerCol;
+                if (GetCellBounds(row, col, &ownerRect))
+                    rect = ownerRect;
+            }
+            result = DrawHeaderCell(p, row, col, rect, true);
+        } else {
+            result = DrawDataCell(p, row, col, rect, true);
+            const QColor line = QColorFromRef(m_gridLineColor);
+            if (m_gridLines & GRIDLINES_HORZ)
+                p.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), line);
+            if (m_gridLines & GRIDLINES_VERT)
+                p.fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), line);
+        }
+    }
+    viewport()->update();
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Screen fonts of the grid, made once per distinct LOGFONT.
+
+#include "logfont.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <memory>
+#include <unordered_map>
+
+class GridFontCache {
+public:
+    struct Entry {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    const Entry& Get(const LOGFONT& lf);
+    void Clear();
+
+private:
+    struct Hash {
+        size_t operator()(const LOGFONT& lf) const { return HashLogFont(lf); }
+    };
+    std::unordered_map<LOGFONT, std::unique_ptr<Entry>, Hash> m_entries;
+    const LOGFONT* m_lastKey = nullptr;
+    const Entry* m_last = nullptr;
+};
