@@ -13,6 +13,7 @@ extern "C" {
 }
 
 #include "jpegdecode.h"
+#include "samplegen.h"
 
 namespace {
 
@@ -168,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"NarrowTallIsCroppedAndPadded", {300, 700, 3, 85}},
         RefCase{"LargeIsCropped", {1000, 800, 1, 85}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JpegDecode, EveryGeneratedPointImageMatchesTheReference)
+{
+    samplegen::SampleOptions o;
+    o.members = 3;
+    o.pointsPerMember = 3;
+    o.seed = 5;
+    const DataSet set = samplegen::MakeDataSet(o);
+    int images = 0;
+    for (const MemberRecord& m : set.members) {
+        for (const PointRecord& p : m.points) {
+            ASSERT_TRUE(p.image);
+            const Bytes jpeg(p.image->begin(), p.image->end());
+            bool ok = false;
+            const Bytes got = Decode(jpeg, &ok);
+            ASSERT_TRUE(ok);
+            const Grey ref = DjpegGrey(jpeg);
+            ASSERT_EQ(ref.width, JPEG_IMAGE_WIDTH);
+            ASSERT_EQ(ref.height, JPEG_IMAGE_HEIGHT);
+            EXPECT_TRUE(got == ref.pixels) << m.name << " / " << p.number;
+            ++images;
+        }
+    }
+    EXPECT_EQ(images, 9);
+}
 
 TEST(JpegDecode, PadValueFillsWhatASmallImageLeavesUncovered)
 {
