@@ -104,6 +104,12 @@ void CArchive::WriteZeros(size_t n)
     }
 }
 
+void CArchive::Reserve(uint64_t n)
+{
+    if (m_mode == store && !m_file && n <= m_memory.max_size() - m_memory.size())
+        m_memory.reserve(m_memory.size() + static_cast<size_t>(n));
+}
+
 bool CArchive::Flush()
 {
     if (m_mode == store && m_file && m_bufPos > 0 && !m_failed) {

@@ -42,6 +42,9 @@ public:
     void Write(const void* buffer, size_t n);
     // Appends n zero bytes.
     void WriteZeros(size_t n);
+    // Announces that about n more bytes will be written, so a memory archive
+    // can grow once; a file archive ignores it.
+    void Reserve(uint64_t n);
 
     // Passes buffered bytes on to the file; false after any write error.
     bool Flush();

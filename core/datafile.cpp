@@ -281,6 +281,14 @@ void CDataFileIO::WriteHeader(CArchive& ar, const DataSet& set)
 
 void CDataFileIO::WriteDataSet(CArchive& ar, const DataSet& set)
 {
+    uint64_t size = HEADER_SIZE + 4;
+    for (const MemberRecord& member : set.members) {
+        size += MEMBER_RECORD_SIZE;
+        for (const PointRecord& point : member.points)
+            size += POINT_RECORD_SIZE + static_cast<uint64_t>(std::max(point.imageLength, 0));
+    }
+    ar.Reserve(size);
+
     WriteHeader(ar, set);
     uint8_t countBytes[4];
     StoreLE(countBytes, static_cast<int32_t>(set.members.size()));
