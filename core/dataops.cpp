@@ -28,6 +28,8 @@ void CCrevonAppCore::CopyPoint(const PointRecord& src, PointRecord& dst)
     if (&src == &dst) {
         dst.number[31] = '\0';
         dst.remark[63] = '\0';
+        if (dst.imageLength <= 0)
+            dst.image.reset();
         return;
     }
     CopyText(src.number, dst.number);

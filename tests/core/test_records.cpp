@@ -101,6 +101,35 @@ TEST(Records, CopyingAPointWithoutImageDropsTheDestinationBuffer)
     EXPECT_EQ(dst.ImageData(), nullptr);
 }
 
+// Appending passes every existing element through a copy, as a rebuild of
+// the container would: texts are cut, a buffer without length is dropped.
+TEST(Records, AppendCopiesTheExistingElementsToo)
+{
+    MemberRecord m;
+    PointRecord p;
+    p.imageLength = 2;
+    p.image = MakeImageBytes({5, 6});
+    CCrevonAppCore::AppendPoint(m, p);
+    std::memset(m.points[0].number, 'N', 32);
+    m.points[0].imageLength = 0;
+    CCrevonAppCore::AppendPoint(m, m.points[0]);
+    ASSERT_EQ(m.pointCount, 2);
+    for (const PointRecord& q : m.points) {
+        EXPECT_EQ(std::strlen(q.number), 31u);
+        EXPECT_EQ(q.ImageData(), nullptr);
+    }
+
+    DataSet set;
+    MemberRecord named;
+    std::memset(named.name, 'M', 32);
+    CCrevonAppCore::AppendMember(set, named);
+    set.members[0].name[31] = 'M';
+    CCrevonAppCore::AppendMember(set, MemberRecord{});
+    ASSERT_EQ(set.memberCount, 2);
+    EXPECT_EQ(std::strlen(set.members[0].name), 31u);
+    EXPECT_EQ(set.header.version, 2);
+}
+
 TEST(Records, KindText)
 {
     EXPECT_EQ(CCrevonAppCore::GetKindText(0), "检测");
