@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "commandids.h"
+#include "crevonappcore.h"
+#include "datalistview.h"
+#include "document.h"
+#include "pixelbuffer.h"
+#include "samplegen.h"
+
+namespace {
+
+const QRgb WHITE = qRgb(255, 255, 255);
+const QRgb BLUE = qRgb(0, 0, 255);
+
+// A document opened from a generated file and a point view of 800 x 600.
+class PointViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ForceScreenBitsPerPixel(32);
+        samplegen::SampleOptions options;
+        options.members = 2;
+        options.pointsPerMember = 10;
+        options.distinctImages = 3;
+        const std::string path = QDir::temp().filePath(QStringLiteral("points.trb")).toStdString();
+        ASSERT_TRUE(samplegen::WriteSampleFile(path, options));
+        doc = std::make_unique<CCrevonDoc>();
+        ASSERT_TRUE(doc->OnOpenDocument(path));
+        ASSERT_EQ(doc->m_current.members.size(), 2u);
+        view = std::make_unique<CDataListView>();
+        view->resize(800, 600);
+        view->show();
+        view->SetDocument(doc.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        doc.reset();
+        ForceScreenBitsPerPixel(0);
+    }
+
+    void Show(int mode, int point = 0, int zoom = -1)
+    {
+        doc->m_selection = {SEL_POINT, 0, point};
+        doc->m_display.viewMode = mode;
+        if (zoom >= 0)
+            (mode == VIEW_IMAGE ? doc->m_display.imageZoom : doc->m_display.thumbZoom) = zoom;
+        doc->UpdateViews(nullptr, 0);
+    }
+    PointRecord& Point(int i) { return doc->m_current.members[0].points[i]; }
+    std::vector<uint8_t> Decoded(int i)
+    {
+        std::vector<uint8_t> grey(IMAGE_BYTES);
+        EXPECT_TRUE(CCrevonAppCore::DecodeJpeg(Point(i).ImageData(), grey.data(), Point(i).imageLength));
+        return grey;
+    }
+    QPoint Centre(const ViewRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+    void Move(QPoint at) { QTest::mouseMove(view->viewport(), at); }
+    const DisplayCell& Cell(int i = 0) { return view->GetRenderState().cells.at(i); }
+
+    std::unique_ptr<CCrevonDoc> doc;
+    std::unique_ptr<CDataListView> view;
+};
+
+}  // namespace
+
+TEST_F(PointViewTest, SingleImagePixelsOverlaysAndButtons)
+{
+    Show(VIEW_IMAGE, 2, 4);
+    const RenderState& rs = view->GetRenderState();
+    ASSERT_EQ(rs.cells.size(), 1u);
+    EXPECT_EQ(Cell().imageRect, (ViewRect{80, 60, 720, 540}));
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+
+    const QImage& work = view->GetWorkImage();
+    const std::vector<uint8_t> grey = Decoded(2);
+    for (QPoint at : {QPoint(0, 0), QPoint(639, 0), QPoint(5, 479), QPoint(300, 100)}) {
+        const uint8_t g = grey[at.y() * IMAGE_WIDTH + at.x()];
+        EXPECT_EQ(work.pixel(80 + at.x(), 60 + at.y()), qRgb(g, g, g)) << at.x() << "," << at.y();
+    }
+    EXPECT_EQ(work.pixel(40, 30), WHITE);     // outside the image
+    EXPECT_EQ(work.pixel(760, 580), WHITE);
+    for (int x = 80; x < 720; x += 37)
+        EXPECT_EQ(work.pixel(x, 300), BLUE) << x;  // the ruler's base line
+    EXPECT_NE(work.pixel(79, 300), BLUE);
+    EXPECT_EQ(work.pixel(80, 291), BLUE);     // the 10-pixel tick at the left edge
+    // The marks' tips sit on their end points.
+    const PointRecord& p = Point(2);
+    EXPECT_EQ(work.pixel(80 + p.x1, 60 + p.y1), BLUE);
+    EXPECT_EQ(work.pixel(80 + p.x2, 60 + p.y2), BLUE);
+    EXPECT_EQ(Cell().firstMarkRect.Width(), 16);
+
+    // Buttons at the top right with their texts and tips.
+    ASSERT_TRUE(view->GetPrevButton()->isVisible());
+    EXPECT_EQ(view->GetPrevButton()->geometry(), QRect(740, 10, 50, 50));
+    EXPECT_EQ(view->GetNextButton()->geometry(), QRect(740, 60, 50, 50));
+    EXPECT_EQ(view->GetPrevButton()->text(), QStringLiteral("↑"));
+    EXPECT_EQ(view->GetNextButton()->toolTip(), QStringLiteral("下一测点"));
+
+    // The window shows the working image.
+    const QImage shown = view->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixel(80 + 300, 60 + 100), work.pixel(80 + 300, 60 + 100));
+}
+
+TEST_F(PointViewTest, ScreenDepthsGiveTheSamePicture)
+{
+    Show(VIEW_IMAGE, 0, 4);
+    const std::vector<uint8_t> grey = Decoded(0);
+    for (int bits : {8, 16, 24}) {
+        ForceScreenBitsPerPixel(bits);
+        view->RenderPoints(true);
+        const RenderState& rs = view->GetRenderState();
+        EXPECT_EQ(rs.pixels.depth(), bits);
+        const uint8_t g = grey[10 * IMAGE_WIDTH + 10];
+        const uint8_t* row = rs.pixels.constScanLine(70);
+        if (bits == 16) {
+            EXPECT_EQ(row[2 * 90] | (row[2 * 90 + 1] << 8), GreyToRgb565(g));
+            const uint8_t* top = rs.pixels.constScanLine(0);
+            EXPECT_EQ(top[0] | (top[1] << 8), 0xFFFF);  // white fill
+        } else {
+            EXPECT_EQ(row[90 * bits / 8], g);
+        }
+        EXPECT_EQ(view->GetWorkImage().pixel(5, 5), WHITE);
+    }
+}
+
+TEST_F(PointViewTest, ZoomChangeKeepsTheRelativeScrollPosition)
+{
+    Show(VIEW_IMAGE, 0, 6);
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    // Opening at zoom 6 from a fitting image starts in the middle.
+    EXPECT_EQ(h->value(), h->maximum() / 2);
+    EXPECT_EQ(v->value(), v->maximum() / 2);
+    doc->m_display.imageZoom = 5;
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_NEAR(h->value(), h->maximum() / 2, 1);
+    EXPECT_NEAR(v->value(), v->maximum() / 2, 1);
+    EXPECT_EQ(Cell().imageRect.left, -h->value());
+    EXPECT_EQ(Cell().imageRect.Width(), 1280);
+}
+
+TEST_F(PointViewTest, ThumbnailsLayoutFramesAndHover)
+{
+    view->resize(700, 600);
+    Show(VIEW_THUMBNAILS, 1, 2);
+    const RenderState& rs = view->GetRenderState();
+    ASSERT_EQ(rs.cells.size(), 10u);
+    EXPECT_EQ(rs.thumbColumns, 3);
+    const int clientWidth = view->viewport()->width();  // a vertical bar may take room
+    EXPECT_EQ(rs.thumbColumns, ComputeThumbLayout(clientWidth, 2, 10).columns);
+    EXPECT_EQ(Cell(0).imageRect, (ViewRect{20, 10, 180, 130}));
+    EXPECT_EQ(Cell(4).imageRect, (ViewRect{220, 170, 380, 290}));
+    EXPECT_TRUE(Cell(0).visible);
+    EXPECT_TRUE(Cell(9).visible);  // row 3 starts at 490
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);  // 4 rows of 160
+    EXPECT_FALSE(view->GetPrevButton()->isVisible());
+
+    const QImage& work = view->GetWorkImage();
+    const std::vector<uint8_t> grey = Decoded(0);
+    EXPECT_EQ(work.pixel(20 + 10, 10 + 5), qRgb(grey[20 * 640 + 40], grey[20 * 640 + 40], grey[20 * 640 + 40]));
+    // The selected point's frame, 2 pixels outside its image.
+    const ViewRect r1 = Cell(1).imageRect;
+    EXPECT_EQ(work.pixel(r1.left - 2, r1.top + 50), qRgb(0, 64, 128));
+    EXPECT_EQ(work.pixel(r1.right + 1, r1.top + 50), qRgb(0, 64, 128));
+    EXPECT_EQ(work.pixel(r1.left + 50, r1.bottom + 1), qRgb(0, 64, 128));
+    EXPECT_EQ(work.pixel(Cell(0).imageRect.left - 2, 50), WHITE);
+
+    // Hovering: cyan frame on the hovered cell, the mixed colour on the selected one.
+    Move(Centre(Cell(0).imageRect));
+    EXPECT_EQ(rs.hoveredCell, 0);
+    EXPECT_EQ(view->GetWorkImage().pixel(18, 50), qRgb(0, 255, 255));
+    Move(Centre(r1));
+    EXPECT_EQ(rs.hoveredCell, 1);
+    EXPECT_EQ(view->GetWorkImage().pixel(r1.left - 2, r1.top + 50), qRgb(0, 128, 255));
+    EXPECT_EQ(view->GetWorkImage().pixel(18, 50), WHITE);
+
+    // A click chooses the hovered point; a double click opens it.
+    Move(Centre(Cell(3).imageRect));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Centre(Cell(3).imageRect));
+    EXPECT_EQ(doc->m_selection.pointIndex, 3);
+    EXPECT_EQ(doc->m_selection.kind, SEL_POINT);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, Centre(Cell(3).imageRect));
+    EXPECT_EQ(doc->m_display.viewMode, VIEW_IMAGE);
+    EXPECT_EQ(rs.cells.size(), 1u);
+}
+
+TEST_F(PointViewTest, EmptyStatesAreWhiteWithoutScrollBars)
+{
+    Show(VIEW_IMAGE, 0, 6);
+    doc->m_selection.pointIndex = 99;  // no valid point
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_TRUE(view->GetRenderState().cells.empty());
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->GetWorkImage().pixel(400, 300), WHITE);
+    EXPECT_FALSE(view->GetNextButton()->isVisible());
+
+    doc->m_current.members[0].ClearPoints();
+    doc->m_selection = {SEL_MEMBER, 0, -1};
+    doc->m_display.viewMode = VIEW_THUMBNAILS;
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_TRUE(view->GetRenderState().cells.empty());
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    const QImage shown = view->viewport()->grab().toImage();
+    EXPECT_EQ(shown.pixel(100, 100), WHITE);
+
+    doc->m_display.viewMode = VIEW_TABLE;
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(view->viewport()->grab().toImage().pixel(300, 300), WHITE);
+}
+
+TEST_F(PointViewTest, ImageCacheFollowsTheBytes)
+{
+    Show(VIEW_IMAGE, 0, 4);
+    ImageCache& cache = view->GetImageCache();
+    const int decodes = cache.DecodeCount();
+    view->RenderPoints(true);
+    EXPECT_EQ(cache.DecodeCount(), decodes);  // cached
+
+    // Same length, other bytes: decoded again.
+    PointRecord& p = Point(0);
+    std::vector<uint8_t> other = samplegen::MakeCrackJpeg(10, 10, 20, 20, 99);
+    ASSERT_NE(other.size(), static_cast<size_t>(p.imageLength));
+    std::vector<uint8_t> bytes(*p.image);
+    std::memcpy(bytes.data() + bytes.size() / 2, other.data() + other.size() / 2, 64);  // scan data
+    p.image = MakeImageBytes(bytes);
+    view->RenderPoints(true);
+    EXPECT_EQ(cache.DecodeCount(), decodes + 1);
+
+    // Another member's point: the cache changes hands.
+    doc->m_selection = {SEL_POINT, 1, 0};
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(cache.MemberIndex(), 1);
+    EXPECT_EQ(cache.DecodeCount(), decodes + 2);
+
+    // Broken bytes: white image, overlays still drawn, tried again next time.
+    Point(0).image = MakeImageBytes(std::vector<uint8_t>(Point(0).imageLength, 7));
+    doc->m_selection = {SEL_POINT, 0, 0};
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(view->GetWorkImage().pixel(80 + 300, 60 + 400), WHITE);
+    EXPECT_EQ(view->GetWorkImage().pixel(100, 300), BLUE);
+    const int failed = cache.DecodeCount();
+    view->RenderPoints(true);
+    EXPECT_GT(cache.DecodeCount(), failed);
+}
+
+TEST_F(PointViewTest, RenderPointToDCDrawsTheChosenOverlays)
+{
+    Show(VIEW_THUMBNAILS, 0, 2);
+    QImage target(640, 480, QImage::Format_RGB32);
+    target.fill(Qt::red);
+    const int none[4] = {0, 0, 0, 0};
+    {
+        QPainter painter(&target);
+        ASSERT_TRUE(view->RenderPointToDC(&painter, 1, 3, none));
+    }
+    const std::vector<uint8_t> grey = [&] {
+        std::vector<uint8_t> g(IMAGE_BYTES);
+        const PointRecord& p = doc->m_current.members[1].points[3];
+        CCrevonAppCore::DecodeJpeg(p.ImageData(), g.data(), p.imageLength);
+        return g;
+    }();
+    EXPECT_EQ(target.pixel(0, 0), qRgb(grey[0], grey[0], grey[0]));
+    EXPECT_EQ(target.pixel(639, 240), qRgb(grey[240 * 640 + 639], grey[240 * 640 + 639], grey[240 * 640 + 639]));
+
+    const int all[4] = {1, 1, 1, 1};
+    {
+        QPainter painter(&target);
+        ASSERT_TRUE(view->RenderPointToDC(&painter, 1, 3, all));
+    }
+    const PointRecord& p = doc->m_current.members[1].points[3];
+    EXPECT_EQ(target.pixel(p.x1, p.y1), BLUE);
+    EXPECT_EQ(target.pixel(5, 240), BLUE);  // ruler across the middle
+
+    doc->m_current.members[1].points[3].ClearImage();
+    QImage untouched(640, 480, QImage::Format_RGB32);
+    untouched.fill(Qt::red);
+    QPainter painter(&untouched);
+    EXPECT_FALSE(view->RenderPointToDC(&painter, 1, 3, all));
+    EXPECT_FALSE(view->RenderPointToDC(&painter, 5, 0, all));
+    painter.end();
+    EXPECT_EQ(untouched.pixel(320, 240), qRgb(255, 0, 0));
+}

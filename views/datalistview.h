@@ -1,0 +1,146 @@
+#pragma once
+// The point view: the points of the document's current member as a table
+// (the grid arrives separately; until then a white client), as thumbnails,
+// or as one enlarged image with its crack-edge marks, ruler, width value and
+// point information. The grey images are scaled nearest-neighbour into a
+// client-size buffer in the screen's pixel format, copied into a working
+// image, the overlays drawn there, and the working image painted.
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QPointer>
+#include <functional>
+
+#include "docbase.h"
+#include "imagecache.h"
+#include "pointgeometry.h"
+#include "pointoverlays.h"
+#include "pointviewstate.h"
+
+class CCrevonDoc;
+class QMenu;
+class QPushButton;
+class QPainter;
+
+class CDataListView : public QAbstractScrollArea, public CViewBase {
+    Q_OBJECT
+
+public:
+    explicit CDataListView(QWidget* parent = nullptr);
+    ~CDataListView() override;
+
+    // Attaches the view to a document (and detaches it from the previous one).
+    void SetDocument(CCrevonDoc* document);
+    CCrevonDoc* GetDocument() const { return m_pDocument; }
+
+    // Sends a command id to the main window and waits for it (the Delete
+    // key sends ID_EDIT_DELETE).
+    using CommandSender = std::function<void(unsigned commandId)>;
+    void SetCommandSender(CommandSender sender) { m_sendCommand = std::move(sender); }
+    // Supplies the point pop-up menu (menu 133), owned by the main frame;
+    // none means no menu is shown.
+    using PopupMenuProvider = std::function<QMenu*()>;
+    void SetPopupMenuProvider(PopupMenuProvider provider) { m_popupMenu = std::move(provider); }
+
+    // Every update is a full refresh; hint and object are not read.
+    void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) override;
+
+    // Rendering.
+    void RenderPoints(bool full);
+    void BlitToWindow();
+    void CreateMemoryDC();
+    void ReleaseMemoryDC();
+    const uint8_t* GetPointImage(int member, int point);
+    ViewSize GetImageSize(int zoom) const;
+    void PlaceButtons();
+
+    // Overlays on any painter target.
+    void DrawEdgeMarks(QPainter& dc, int x1, int y1, int x2, int y2, const ViewRect& imageRect, int zoom,
+                       DisplayCell* cell);
+    void DrawRuler(QPainter& dc, const ViewRect& imageRect, const ViewRect& clientRect);
+    void DrawPointInfo(QPainter& dc, const ViewRect& imageRect, const ViewRect& clientRect, const PointRecord& point);
+    void DrawWidthValue(QPainter& dc, const ViewRect& imageRect, const ViewRect& clientRect, const PointRecord& point);
+    // Draws point `point` of member `member` of the current data at 640 x 480
+    // with the overlays whose flag is nonzero: [0] ruler, [1] marks,
+    // [2] width value, [3] point information. False, nothing drawn, when
+    // the point has no decodable image.
+    bool RenderPointToDC(QPainter* dc, int member, int point, const int flags[4]);
+
+    // Interaction.
+    void TrackMouse();
+    void MoveEdgePoint(int downX, int downY, int nowX, int nowY, int which, int point, int member);
+    bool EnsureCurrentThumbVisible();
+    void DeferRender(int defer);
+    void OnPrevPoint();
+    void OnNextPoint();
+
+    // For tests and the printing code.
+    const RenderState& GetRenderState() const { return m_renderState; }
+    const DragState& GetDragState() const { return m_dragState; }
+    const QImage& GetWorkImage() const { return m_memImage; }
+    ImageCache& GetImageCache() { return m_imageCache; }
+    QPushButton* GetPrevButton() const { return m_btnPrev; }
+    QPushButton* GetNextButton() const { return m_btnNext; }
+    ViewRect ClientRect() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Rendering steps.
+    bool CanRender() const;
+    void RenderSingleImage();
+    void RenderThumbnails();
+    void DrawThumbnailPass(QPainter& dc);
+    void OnSize();
+    void RenderAndBlit();
+    // Scroll helpers (positions without re-rendering).
+    void SetScrollSizes(ViewSize total);
+    void SetScrollPosition(Qt::Orientation bar, int position);
+    int ScrollLimit(Qt::Orientation bar) const;
+
+    // Interaction steps.
+    void OnLButtonDown(QPoint at);
+    void OnLButtonUp();
+    void OnRButtonDown(QPoint at, QPoint globalAt);
+    void OnLButtonDblClk();
+    bool PreTranslateKey(QKeyEvent* event);
+    void CommitDrag();
+    void CancelDrag();
+    // The current member and point of the document, or -1.
+    int CurrentMember() const;
+    int CurrentPoint() const;
+    void Refresh();
+    void SelectPoint(int point, bool setKind);
+
+    CCrevonDoc* m_pDocument = nullptr;
+    RenderState m_renderState;
+    OverlayFonts m_fonts;
+    QFont m_fontButton;
+    ImageCache m_imageCache;
+    QPushButton* m_btnPrev = nullptr;
+    QPushButton* m_btnNext = nullptr;
+    DragState m_dragState;
+    QImage m_memImage;  // the working image the overlays are drawn on
+    ViewSize m_totalSize;
+    QBasicTimer m_renderTimer;
+    QPoint m_mousePos{-1, -1};
+    int m_scrollAction = 0;       // the scroll bars' last user action
+    int m_programmaticScroll = 0;  // >0 while the view moves the bars itself
+    int m_rendering = 0;
+    bool m_resizedWhileRendering = false;
+    CommandSender m_sendCommand;
+    PopupMenuProvider m_popupMenu;
+};
