@@ -1,0 +1,13 @@
+#pragma once
+// The application object: the Qt application with the program's behaviour
+// (CCrevonAppShell) and the measurement core's data operations.
+
+#include <QApplication>
+
+#include "crevonappshell.h"
+
+class CCrevonApp : public QApplication, public CCrevonAppShell {
+    Q_OBJECT
+public:
+    CCrevonApp(int& argc, char** argv);
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The application object's behaviour, apart from the QApplication it lives
+// in (so tests can drive it inside their own application): start-up, the
+// file association check, the recent-file list, the document with its
+// frame (one document, one main frame), New, Open, the save prompt and
+// question, About, and the values other parts read.
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <string>
+
+#include "cmdtarget.h"
+#include "crevonappcore.h"
+#include "docports.h"
+#include "recentfiles.h"
+
+class CCrevonDoc;
+class CMainFrame;
+class CQtClipboardPort;
+
+class CCrevonAppShell : public CCrevonAppCore,
+                        public CCmdTarget,
+                        public MessagePort,
+                        public WaitCursorPort,
+                        public AppFlagsPort,
+                        public FilePromptPort {
+public:
+    CCrevonAppShell();
+    ~CCrevonAppShell() override;
+    CCrevonAppShell(const CCrevonAppShell&) = delete;
+    CCrevonAppShell& operator=(const CCrevonAppShell&) = delete;
+
+    // The application object of this run (none before it is made).
+    static CCrevonAppShell* GetApp();
+
+    // Start-up with the program's arguments (the program name first).
+    // False: the program ends.
+    bool InitInstance(const QStringList& arguments);
+    // Stores the recent-file list; closes the frame if it still exists.
+    int ExitInstance();
+
+    CCrevonDoc* GetDocument() const;
+    CMainFrame* GetMainWnd() const { return m_pMainWnd.get(); }
+
+    // Opening by name (command line, recent files): the command-line
+    // remainder rule, then the framework's open.
+    CCrevonDoc* OpenDocumentFile(const QString& path);
+    // The framework's open: the save question, then the document reads
+    // the file (making document and frame when there are none yet).
+    CCrevonDoc* OpenDocumentFileBase(const QString& path);
+    // The framework's save question for a modified document; false when
+    // the user cancels or the save fails.
+    bool SaveModified();
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnAppAbout();
+
+    // Destroys the main frame and its document (the window was closed).
+    void OnFrameClosed();
+
+    CRecentFileList& GetRecentFileList() { return m_recentFiles; }
+    void AddToRecentFileList(const QString& path);
+
+    // Ports of the document.
+    int ShowMessage(const std::string& text, unsigned style) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool GetAppendOnOpen() const override { return m_bAppendOnOpen != 0; }
+    bool GetSaveCheckedOnly() const override { return m_bSaveCheckedOnly != 0; }
+    bool DoPromptFileName(std::string& fileName, int titleId, unsigned flags, bool openFile) override;
+
+    QString m_strCmdLineRest;
+    int m_bAppendOnOpen = 0;
+    int m_bSaveCheckedOnly = 0;
+    float m_fDefaultScale = 10.0f;
+    int m_nDefaultSpan = 610;
+
+private:
+    bool RegisterFileAssociation();
+    bool ProcessShellCommand(const QStringList& arguments);
+    // Makes the document and the main frame with its views.
+    CCrevonDoc* CreateDocumentAndFrame();
+    // After an append: the document counts as modified and, when it had an
+    // existing file before, keeps that path.
+    void ApplyAppendRule(const QString& previousPath);
+    void OnOpenRecentFile(unsigned id);
+    void OnUpdateRecentFileMenu(CCmdUI& ui) const;
+
+    std::unique_ptr<CMainFrame> m_pMainWnd;
+    std::unique_ptr<CQtClipboardPort> m_pClipboard;
+    CRecentFileList m_recentFiles{4};
+    int m_nWaitCursor = 0;
+};

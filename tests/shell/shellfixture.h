@@ -1,0 +1,100 @@
+#pragma once
+// A started application object inside the test's QApplication, sample
+// files in the private home, a recorder for message boxes, and a driver
+// for the next file dialog.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "crevonappshell.h"
+#include "dlgfile.h"
+#include "document.h"
+#include "mainfrm.h"
+#include "messagebox.h"
+#include "samplegen.h"
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxHook([this](const QString& text, unsigned style) {
+            messages << text;
+            return answers.empty() ? ((style & 0x0F) == MB_OK ? IDOK : IDCANCEL) : Next();
+        });
+        app = std::make_unique<CCrevonAppShell>();
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        SetMessageBoxHook({});
+    }
+
+    int Next()
+    {
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+
+    // A sample file of `members` members (one point each, no images).
+    QString Sample(const QString& name, int members, uint32_t seed = 1)
+    {
+        const QString path = QDir::homePath() + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        samplegen::SampleOptions options;
+        options.members = members;
+        options.pointsPerMember = 1;
+        options.seed = seed;
+        options.images = false;
+        EXPECT_TRUE(samplegen::WriteSampleFile(path.toStdString(), options));
+        return path;
+    }
+
+    // Answers the next file dialog: types the names in `dir`, sets the
+    // option box as asked (with a mouse click when it must change), and
+    // accepts or cancels.
+    static void AnswerFileDialog(const QString& dir, const QString& typed, bool option, bool accept,
+                                 std::function<void(CDlgFile*)> inspect = {})
+    {
+        auto* timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [=] {
+            auto* dlg = qobject_cast<CDlgFile*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            timer->stop();
+            timer->deleteLater();
+            if (inspect)
+                inspect(dlg);
+            dlg->setDirectory(dir);
+            if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(typed);
+            QCheckBox* box = dlg->GetOptionButton();
+            if (box->isChecked() != option)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            if (accept)
+                QMetaObject::invokeMethod(dlg, "accept");
+            else
+                dlg->reject();
+        });
+        timer->start();
+    }
+
+    CCrevonDoc* Doc() const { return app->GetDocument(); }
+    QString DocPath() const { return QString::fromStdString(Doc()->GetPathName()); }
+    int Members() const { return Doc()->m_current.memberCount; }
+
+    std::unique_ptr<CCrevonAppShell> app;
+    QStringList messages;
+    std::vector<int> answers;
+};
