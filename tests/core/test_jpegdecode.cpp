@@ -212,8 +212,11 @@ TEST(JpegDecode, TruncatedScanDecodesLikeTheReference)
     for (size_t keep : {whole.size() / 2, whole.size() - 3}) {
         const Bytes cut(whole.begin(), whole.begin() + long(keep));
         bool ok = false;
+        ::testing::internal::CaptureStderr();
         const Bytes got = Decode(cut, &ok);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
         ASSERT_TRUE(ok) << keep;
+        EXPECT_NE(warnings.find("Premature end of JPEG file"), std::string::npos) << warnings;
         const Grey ref = DjpegGrey(cut);
         ASSERT_EQ(ref.width, 640);
         EXPECT_TRUE(got == Fit(ref)) << keep;
