@@ -143,12 +143,15 @@ bool CCrevonDoc::DoSave(const std::string& path, bool replace)
     BeginWaitCursor();
     // The file is replaced as a whole, so a failed save leaves any file of
     // that name as it was and nothing needs removing.
+    const int cleanDepth = m_cleanDepth;
     const bool ok = OnSaveDocument(newName);
     EndWaitCursor();
     if (!ok)
         return false;
     if (replace)
         SetPathName(newName);
+    else
+        m_cleanDepth = cleanDepth;   // a copy elsewhere leaves the document's own file as it was
     return true;
 }
 

@@ -53,7 +53,7 @@ public:
     bool OnSaveDocument(const std::string& path);
     // Save with the prompt: no path given (empty) asks for a name, proposing
     // the document's path or its title. With replace the name becomes the
-    // document's path.
+    // document's path; without, the modified state stays as it was.
     bool DoSave(const std::string& path, bool replace);
     // The Save command (asks for a name while untitled) and Save As.
     bool OnFileSave();

@@ -405,9 +405,13 @@ TEST_F(DocumentTest, SaveWritesCurrentThenBaseline)
     EXPECT_EQ(ReadFileBytes(Path("ticked.trb")), SetBytes(checked) + SetBytes(doc.m_baseline));
     for (MemberRecord& m : doc.m_current.members)
         m.ticked = 0;
+    doc.ReplaceMember(0, doc.m_current.members[0]);
+    doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.DoSave(Path("ticked.trb"), false));
     EXPECT_EQ(ReadFileBytes(Path("ticked.trb")), SetBytes(DataSet()) + SetBytes(doc.m_baseline));
+    // A copy saved elsewhere does not make the document's own file current.
     EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DocumentTest, SaveThroughALinkReplacesTheLinkedFile)
