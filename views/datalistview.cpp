@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "document.h"
 #include "fonts.h"
@@ -148,16 +149,22 @@ void CDataListView::paintEvent(QPaintEvent* event)
     }
 }
 
-void CDataListView::CreateMemoryDC()
+void CDataListView::CreateMemoryDC(bool fill)
 {
     const ViewRect client = ClientRect();
-    m_memImage = QImage(std::max(1, client.Width()), std::max(1, client.Height()), QImage::Format_RGB32);
-    m_memImage.fill(Qt::white);
+    const QSize size(std::max(1, client.Width()), std::max(1, client.Height()));
+    if (m_spareMem.size() == size)
+        m_memImage = std::exchange(m_spareMem, QImage());
+    else
+        m_memImage = QImage(size, QImage::Format_RGB32);
+    if (fill)
+        m_memImage.fill(Qt::white);
 }
 
 void CDataListView::ReleaseMemoryDC()
 {
-    m_memImage = QImage();
+    if (!m_memImage.isNull())
+        m_spareMem = std::exchange(m_memImage, QImage());
 }
 
 void CDataListView::BlitToWindow()

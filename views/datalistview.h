@@ -48,7 +48,8 @@ public:
     // Rendering.
     void RenderPoints(bool full);
     void BlitToWindow();
-    void CreateMemoryDC();
+    // The working image of the client's size, white unless `fill` is false.
+    void CreateMemoryDC(bool fill = true);
     void ReleaseMemoryDC();
     const uint8_t* GetPointImage(int member, int point);
     ViewSize GetImageSize(int zoom) const;
@@ -134,6 +135,7 @@ private:
     QPushButton* m_btnNext = nullptr;
     DragState m_dragState;
     QImage m_memImage;  // the working image the overlays are drawn on
+    QImage m_spareMem;  // the last working image, kept for reuse
     ViewSize m_totalSize;
     QBasicTimer m_renderTimer;
     QPoint m_mousePos{-1, -1};

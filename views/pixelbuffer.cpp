@@ -63,11 +63,16 @@ QImage::Format PixelBufferFormat(int bits)
     }
 }
 
-QImage MakePixelBuffer(int width, int height, int bits)
+QImage MakePixelBuffer(int width, int height, int bits, QImage reuse)
 {
     if (width <= 0 || height <= 0)
         return {};
-    QImage buffer(width, height, PixelBufferFormat(bits));
+    const QImage::Format format = PixelBufferFormat(bits);
+    if (reuse.width() == width && reuse.height() == height && reuse.format() == format) {
+        std::memset(reuse.bits(), 255, static_cast<size_t>(reuse.sizeInBytes()));
+        return reuse;
+    }
+    QImage buffer(width, height, format);
     if (bits == 8) {
         QList<QRgb> palette(256);
         for (int g = 0; g < 256; ++g)

@@ -19,8 +19,10 @@ void ForceScreenBitsPerPixel(int bits);
 QImage::Format PixelBufferFormat(int bits);
 
 // A buffer of width x height pixels of the given depth, every byte 255
-// (white in every format). An empty size gives a null image.
-QImage MakePixelBuffer(int width, int height, int bits);
+// (white in every format). An empty size gives a null image. A `reuse`
+// buffer of the same size and format is filled and returned instead of a
+// new allocation.
+QImage MakePixelBuffer(int width, int height, int bits, QImage reuse = QImage());
 
 // RGB565 word of a grey value: red and blue g * 31 / 255, green twice that.
 uint16_t GreyToRgb565(uint8_t grey);

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <utility>
 
 #include "datalistview.h"
 #include "document.h"
@@ -34,8 +35,9 @@ void CDataListView::RenderPoints(bool full)
         drawn = !m_renderState.cells.empty();
     }
     if (drawn || !full) {
-        if (m_memImage.isNull())
-            CreateMemoryDC();
+        if (m_memImage.isNull())  // white unless the copy below covers it
+            CreateMemoryDC(m_renderState.bufferWidth != ClientRect().Width() ||
+                           m_renderState.bufferHeight != ClientRect().Height());
         if (m_renderState.bufferWidth * m_renderState.bufferHeight > 0)
             CopyPixelBuffer(m_renderState.pixels, m_memImage);
         QPainter dc(&m_memImage);
@@ -107,7 +109,7 @@ void CDataListView::RenderSingleImage()
         SetScrollPosition(Qt::Horizontal, rs.scrollX);
 
     client = ClientRect();
-    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel());
+    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), std::exchange(rs.spare, QImage()));
     rs.bufferWidth = rs.pixels.isNull() ? 0 : client.Width();
     rs.bufferHeight = rs.pixels.isNull() ? 0 : client.Height();
     rs.scrollX = horizontalScrollBar()->value();
@@ -132,7 +134,7 @@ void CDataListView::RenderThumbnails()
     rs.thumbZoom = std::clamp(rs.thumbZoom, 0, MAX_THUMB_ZOOM);
 
     ViewRect client = ClientRect();
-    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel());
+    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), std::exchange(rs.spare, QImage()));
     if (rs.pixels.isNull()) {
         rs.cells.clear();
         return;

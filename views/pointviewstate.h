@@ -3,6 +3,7 @@
 // one DisplayCell per shown image) and the mouse drag (DragState).
 
 #include <QImage>
+#include <utility>
 #include <vector>
 
 #include "pointgeometry.h"
@@ -24,12 +25,14 @@ struct RenderState {
     int thumbColumns = 0;
     QImage pixels;  // bufferWidth x bufferHeight in the screen's pixel format
     std::vector<DisplayCell> cells;
+    QImage spare;   // the last buffer, kept for reuse at the same size
 
     // Frees the cells and the pixel buffer.
     void Clear()
     {
         cells.clear();
-        pixels = QImage();
+        if (!pixels.isNull())
+            spare = std::exchange(pixels, QImage());
         bufferWidth = bufferHeight = 0;
     }
 };
