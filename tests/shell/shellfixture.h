@@ -21,6 +21,11 @@
 #include "messagebox.h"
 #include "samplegen.h"
 
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -77,6 +82,7 @@ protected:
             if (inspect)
                 inspect(dlg);
             dlg->setDirectory(dir);
+            dlg->selectFile(typed);  // drops any earlier selection in the list
             if (auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
                 edit->setText(typed);
             QCheckBox* box = dlg->GetOptionButton();

@@ -1,0 +1,240 @@
+// Open, append, New, the save prompt and question, recent files, driven
+// through the real file dialogs.
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+
+#include "commandactions.h"
+#include "commandids.h"
+#include "gbk.h"
+#include "shellfixture.h"
+
+namespace {
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class PromptTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        dir = QDir::homePath();
+        a = Sample(QStringLiteral("a.trb"), 2, 1);
+        b = Sample(QStringLiteral("b.trb"), 3, 2);
+        c = Sample(QStringLiteral("c.trb"), 1, 3);
+        ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+    }
+
+    void Open(const QString& typed, bool append)
+    {
+        AnswerFileDialog(dir, typed, append, true);
+        app->OnFileOpen();
+    }
+
+    QString dir, a, b, c;
+};
+
+TEST_F(PromptTest, OpenOneFileReplacesTheData)
+{
+    bool optionText = false;
+    AnswerFileDialog(dir, QStringLiteral("a.trb"), false, true, [&](CDlgFile* dlg) {
+        optionText = dlg->GetOptionButton()->text() == QStringLiteral("以追加方式打开");
+    });
+    app->OnFileOpen();
+    EXPECT_TRUE(optionText);
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_EQ(Members(), 2);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(app->GetMainWnd()->windowTitle(), QStringLiteral("a.trb - KelvaneV1.0"));
+}
+
+TEST_F(PromptTest, SeveralFilesWithoutOptionAppendAllButTheFirst)
+{
+    // Appending the third file to data changed by the second asks first,
+    // as every open of a modified document does.
+    answers = {IDNO};
+    Open(QStringLiteral("\"a.trb\" \"b.trb\" \"c.trb\""), false);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("是否保存对 %1 的更改？").arg(a)});
+    EXPECT_EQ(Members(), 2 + 3 + 1);
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(app->m_bAppendOnOpen, 0);
+}
+
+TEST_F(PromptTest, AppendKeepsThePathOfTheOpenFile)
+{
+    Open(QStringLiteral("a.trb"), false);
+    bool shownTicked = true;
+    AnswerFileDialog(dir, QStringLiteral("b.trb"), true, true,
+                     [&](CDlgFile* dlg) { shownTicked = dlg->GetOptionButton()->isChecked(); });
+    app->OnFileOpen();
+    EXPECT_FALSE(shownTicked);
+    EXPECT_EQ(app->m_bAppendOnOpen, 1);
+    EXPECT_EQ(Members(), 5);
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(app->GetMainWnd()->windowTitle(), QStringLiteral("a.trb - KelvaneV1.0"));
+
+    // The next open dialog shows the choice; a recent-file open appends too
+    // and keeps the path as well.
+    AnswerFileDialog(dir, QStringLiteral("c.trb"), true, false,
+                     [&](CDlgFile* dlg) { shownTicked = dlg->GetOptionButton()->isChecked(); });
+    app->OnFileOpen();
+    EXPECT_TRUE(shownTicked);
+    answers = {IDNO};  // the framework's save question before the open
+    ASSERT_NE(app->OpenDocumentFile(c), nullptr);
+    EXPECT_EQ(Members(), 6);
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(PromptTest, AppendToNewDocumentTakesTheFilesPath)
+{
+    Open(QStringLiteral("b.trb"), true);
+    EXPECT_EQ(Members(), 3);
+    EXPECT_EQ(DocPath(), b);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(PromptTest, FailedOrCancelledFirstOpenAppendsNothing)
+{
+    Open(QStringLiteral("a.trb"), false);
+    QFile bad(dir + QStringLiteral("/bad.trb"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(QByteArray(100, 'x'));
+    bad.close();
+
+    Open(QStringLiteral("\"bad.trb\" \"b.trb\""), false);
+    EXPECT_TRUE(messages.contains(QStringLiteral("数据信息错误！")));
+    EXPECT_EQ(Members(), 2);
+    EXPECT_EQ(DocPath(), a);
+
+    // Modified data, save question cancelled: nothing opens or appends.
+    app->OnFileNew();
+    ASSERT_TRUE(Doc()->IsModified());
+    const int before = Members();
+    messages.clear();
+    answers = {IDCANCEL};
+    Open(QStringLiteral("\"a.trb\" \"b.trb\""), false);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(Members(), before);
+}
+
+TEST_F(PromptTest, NewAsksToSaveThenHoldsOneNewMember)
+{
+    Open(QStringLiteral("\"a.trb\" \"b.trb\""), false);
+    ASSERT_TRUE(Doc()->IsModified());
+    answers = {IDNO};
+    app->GetMainWnd()->SendCommand(ID_FILE_NEW);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("是否保存对 %1 的更改？").arg(a));
+    EXPECT_EQ(Members(), 1);
+    EXPECT_EQ(GbkToQString(Doc()->m_current.members[0].name), QStringLiteral("新构件"));
+    EXPECT_EQ(Doc()->m_current.members[0].kind, KIND_DETECTION);
+    EXPECT_EQ(Doc()->m_baseline.memberCount, 1);
+    EXPECT_TRUE(Doc()->m_undo.records.empty());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_TRUE(DocPath().isEmpty());
+    EXPECT_EQ(app->GetMainWnd()->windowTitle(), QStringLiteral("缝宽数据 - KelvaneV1.0"));
+    EXPECT_EQ(Doc()->m_selection.kind, SEL_MEMBER);
+}
+
+TEST_F(PromptTest, SavePromptChoiceCountsOnlyForASaveThatGoesAhead)
+{
+    Open(QStringLiteral("a.trb"), false);
+    app->m_bSaveCheckedOnly = 1;
+
+    // Ticked, then cancelled: the flag stays.
+    std::string name = "x.trb";
+    AnswerFileDialog(dir, QStringLiteral("x.trb"), true, false);
+    EXPECT_FALSE(app->DoPromptFileName(name, AFX_IDS_SAVEFILE, 0, false));
+    EXPECT_EQ(app->m_bSaveCheckedOnly, 1);
+
+    // Unticked, OK: the flag follows; the default extension is added.
+    AnswerFileDialog(dir, QStringLiteral("x"), false, true, [](CDlgFile* dlg) {
+        EXPECT_EQ(dlg->GetOptionButton()->text(), QStringLiteral("只保存勾选部分"));
+        EXPECT_FALSE(dlg->GetOptionButton()->isChecked());
+    });
+    EXPECT_TRUE(app->DoPromptFileName(name, AFX_IDS_SAVEFILE, 0, false));
+    EXPECT_EQ(app->m_bSaveCheckedOnly, 0);
+    EXPECT_EQ(QString::fromStdString(name), dir + QStringLiteral("/x.trb"));
+
+    // An existing file: our own question; No saves nothing.
+    const QByteArray before = FileBytes(b);
+    answers = {IDNO};
+    AnswerFileDialog(dir, QStringLiteral("b.trb"), true, true);
+    EXPECT_FALSE(app->DoPromptFileName(name, AFX_IDS_SAVEFILE, 0, false));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("%1 已存在。\n要替换它吗？").arg(b));
+    EXPECT_EQ(app->m_bSaveCheckedOnly, 0);
+    EXPECT_EQ(FileBytes(b), before);
+}
+
+TEST_F(PromptTest, SaveAsTickedOnlyThenSaveKeepsTheChoice)
+{
+    Open(QStringLiteral("b.trb"), false);
+    // Untick every member but the first.
+    for (int i = 1; i < Members(); ++i)
+        Doc()->m_current.members[size_t(i)].ticked = 0;
+    Doc()->m_current.members[0].ticked = 1;
+    Doc()->m_current.members[0].points[0].ticked = 1;
+    AnswerFileDialog(dir, QStringLiteral("ticked.trb"), true, true);
+    EXPECT_TRUE(app->GetMainWnd()->SendCommand(ID_FILE_SAVE_AS));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(app->m_bSaveCheckedOnly, 1);
+    const QString saved = dir + QStringLiteral("/ticked.trb");
+    EXPECT_EQ(DocPath(), saved);
+    EXPECT_EQ(app->GetRecentFileList().GetEntries().first(), saved);
+
+    CCrevonAppShell other;
+    SetMessageBoxHook([](const QString&, unsigned) { return IDOK; });
+    ASSERT_NE(other.OpenDocumentFileBase(saved), nullptr);
+    EXPECT_EQ(other.GetDocument()->m_current.memberCount, 1);
+}
+
+TEST_F(PromptTest, RecentFilesFollowOpensAndOpenFromTheMenu)
+{
+    Open(QStringLiteral("a.trb"), false);
+    Open(QStringLiteral("b.trb"), false);
+    Open(QStringLiteral("c.trb"), false);
+    EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{c, b, a}));
+
+    CMainFrame* frame = app->GetMainWnd();
+    CCommandActions& actions = frame->GetCommandActions();
+    actions.UpdateActions({actions.Action(ID_FILE_MRU_FILE1), actions.Action(ID_FILE_MRU_FILE1 + 1),
+                           actions.Action(ID_FILE_MRU_FILE1 + 2), actions.Action(ID_FILE_MRU_FILE1 + 3)});
+    EXPECT_EQ(actions.Action(ID_FILE_MRU_FILE1)->text(), QStringLiteral("&1 ") + c);
+    EXPECT_EQ(actions.Action(ID_FILE_MRU_FILE1 + 2)->text(), QStringLiteral("&3 ") + a);
+    EXPECT_FALSE(actions.Action(ID_FILE_MRU_FILE1 + 3)->isVisible());
+
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_MRU_FILE1 + 2));
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{a, c, b}));
+
+    // A file that has gone leaves the list.
+    QFile::remove(b);
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_MRU_FILE1 + 2));
+    EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{a, c}));
+
+    app->ExitInstance();
+    CRecentFileList stored;
+    stored.ReadList();
+    EXPECT_EQ(stored.GetEntries(), (QStringList{a, c}));
+}
+
+TEST_F(PromptTest, CloseAsksToSaveAModifiedDocument)
+{
+    app->OnFileNew();
+    CMainFrame* frame = app->GetMainWnd();
+    answers = {IDCANCEL};
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(app->GetMainWnd(), frame);
+    answers = {IDNO};
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(app->GetMainWnd(), nullptr);
+    EXPECT_EQ(messages.size(), 2);
+}
