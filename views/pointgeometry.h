@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "displaysettings.h"
+#include "jpegdecode.h"
+
 struct ViewRect {
     int left = 0, top = 0, right = 0, bottom = 0;
 
@@ -30,13 +33,13 @@ struct ViewSize {
 };
 
 // Size of a decoded point image.
-constexpr int IMAGE_WIDTH = 640;
-constexpr int IMAGE_HEIGHT = 480;
-constexpr int IMAGE_BYTES = IMAGE_WIDTH * IMAGE_HEIGHT;
+constexpr int IMAGE_WIDTH = JPEG_IMAGE_WIDTH;
+constexpr int IMAGE_HEIGHT = JPEG_IMAGE_HEIGHT;
+constexpr int IMAGE_BYTES = static_cast<int>(JPEG_IMAGE_BYTES);
 
 // Zoom steps of the single image run 0..MAX_IMAGE_ZOOM, of thumbnails 0..MAX_THUMB_ZOOM.
-constexpr int MAX_IMAGE_ZOOM = 65;
-constexpr int MAX_THUMB_ZOOM = 4;
+constexpr int MAX_IMAGE_ZOOM = IMAGEZOOM_MAX;
+constexpr int MAX_THUMB_ZOOM = THUMBZOOM_MAX;
 
 // Displayed image size of a thumbnail step (clamped to 0..4): 40 x 30 up to 640 x 480.
 ViewSize ThumbImageSize(int zoom);
