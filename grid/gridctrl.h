@@ -53,7 +53,7 @@ class CGridCtrl : public QAbstractScrollArea {
     Q_OBJECT
 
 public:
-    using CellRow = std::vector<std::unique_ptr<CGridCellRecord>>;
+    using CellRow = std::vector<CGridCellRecord>;  // one cell per column
 
     CGridCtrl(int rows = 0, int cols = 0, int fixedRows = 0, int fixedCols = 0);
     ~CGridCtrl() override;
@@ -115,7 +115,8 @@ public:
     bool IsValidRange(const CGridCellRange& r) const;
     bool IsHeaderCell(int row, int col) const;
     CGridCellRange GetSelectedRange() const;
-    virtual std::unique_ptr<CGridCellRecord> NewCell(int row, int col);
+    // A new cell for (row, col), as the store keeps it.
+    virtual CGridCellRecord NewCell(int row, int col);
     virtual void ClearCell(CGridCellRecord* cell, int row, int col);
     bool DeleteAllCells();
 
@@ -202,6 +203,8 @@ public:
     virtual bool DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool erase);
     virtual bool DrawDataCell(QPainter& p, int row, int col, QRect rect, bool erase);
     void FillBackground(QPainter& p, const QRect& clip);
+    // Invalidates the whole client area (drawn at the next paint).
+    void Invalidate();
 
     // ---- fonts and colours of the desktop
     // The WM_SETFONT handler: the grid's font, copied into every cell; sets
@@ -217,12 +220,9 @@ protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void changeEvent(QEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
 
-    // Invalidates the whole client area (painted at the next paint).
-    void Invalidate();
     void InvalidateRect(const QRect& r);
     void OnSize();
     void OnScroll(int bar, int code, int thumbPos);
@@ -288,6 +288,11 @@ private:
     QRect BlockDrawRect(int& row, int& col, QRect rect, bool header) const;
     void DrawRaisedFace(QPainter& p, const QRect& r);
     void DrawSunkenFace(QPainter& p, const QRect& r);
-    void DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent);
-    void DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOGFONT& font, QRect rect, COLORREF color);
+    void DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent, const QRect& clip);
+
+protected:
+    // Draws a cell's text with its format into rect (right and bottom
+    // exclusive, as in DrawText).
+    virtual void DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOGFONT& font, QRect rect,
+                              COLORREF color);
 };

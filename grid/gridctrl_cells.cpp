@@ -22,7 +22,7 @@ bool CGridCtrl::SetNumRows(int n)
     for (int row = n; row < old; ++row) {
         CellRow& cells = m_rows[static_cast<size_t>(row)];
         for (int col = 0; col < static_cast<int>(cells.size()); ++col)
-            ClearCell(cells[static_cast<size_t>(col)].get(), row, col);
+            ClearCell(&cells[static_cast<size_t>(col)], row, col);
     }
     m_rows.resize(static_cast<size_t>(n));
     m_rowAxis.Resize(n, m_defaultRowHeight);
@@ -56,14 +56,15 @@ bool CGridCtrl::SetNumCols(int n)
     for (int row = 0; row < rows; ++row) {
         CellRow& cells = m_rows[static_cast<size_t>(row)];
         for (int col = n; col < old; ++col)
-            ClearCell(cells[static_cast<size_t>(col)].get(), row, col);
+            ClearCell(&cells[static_cast<size_t>(col)], row, col);
     }
     m_colAxis.Resize(n, m_defaultColWidth);
     for (int row = 0; row < rows; ++row)
-        m_rows[static_cast<size_t>(row)].resize(static_cast<size_t>(std::min(n, old)));
+        m_rows[static_cast<size_t>(row)].resize(static_cast<size_t>(std::min(n, old)));  // shrink only
     m_newCellTime = GetSystemTime();
     for (int row = 0; row < rows; ++row) {
         CellRow& cells = m_rows[static_cast<size_t>(row)];
+        cells.reserve(static_cast<size_t>(n));
         for (int col = old; col < n; ++col)
             cells.push_back(NewCell(row, col));
     }
@@ -160,7 +161,7 @@ CGridCellRecord* CGridCtrl::CellAt(int row, int col) const
 {
     if (!IsValidCell(row, col))
         return nullptr;
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)].get();
+    return const_cast<CGridCellRecord*>(&m_rows[static_cast<size_t>(row)][static_cast<size_t>(col)]);
 }
 
 bool CGridCtrl::IsValidCell(int row, int col) const
@@ -191,13 +192,13 @@ CGridCellRange CGridCtrl::GetSelectedRange() const
     return r;
 }
 
-std::unique_ptr<CGridCellRecord> CGridCtrl::NewCell(int row, int col)
+CGridCellRecord CGridCtrl::NewCell(int row, int col)
 {
-    auto cell = std::make_unique<CGridCellRecord>();
-    cell->time = m_newCellTime;
+    CGridCellRecord cell;
+    cell.time = m_newCellTime;
     if (row > 0 && col >= 0 && col < GetNumCols())
-        cell->format = GetCellFormat(row - 1, col);
-    cell->font = m_gridLogFont;
+        cell.format = GetCellFormat(row - 1, col);
+    cell.font = m_gridLogFont;
     return cell;
 }
 
@@ -216,7 +217,7 @@ bool CGridCtrl::DeleteAllCells()
     for (int row = 0; row < rows; ++row) {
         CellRow& cells = m_rows[static_cast<size_t>(row)];
         for (int col = 0; col < static_cast<int>(cells.size()); ++col)
-            ClearCell(cells[static_cast<size_t>(col)].get(), row, col);
+            ClearCell(&cells[static_cast<size_t>(col)], row, col);
     }
     m_rows.clear();
     m_rowAxis.Clear();

@@ -6,6 +6,7 @@
 #include "syscolor.h"
 
 #include <QPaintEvent>
+#include <QtMath>
 #include <QPainter>
 #include <algorithm>
 
@@ -27,6 +28,13 @@ void FrameSpan(QPainter& p, int left, int top, int right, int bottom, COLORREF c
     FillSpan(p, left, bottom - 1, right, bottom, color);
     FillSpan(p, left, top, left + 1, bottom, color);
     FillSpan(p, right - 1, top, right, bottom, color);
+}
+
+// The text area of a painter's rectangle: its right and bottom edges bound
+// the text and are excluded.
+QRect TextArea(const QRect& r)
+{
+    return QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
 }
 
 // A merged block as the painters see it.
@@ -157,21 +165,39 @@ void CGridCtrl::DrawGrid(QPainter& p, const QRect& clip)
     paintBlock(0, fixedRows - 1, 0, vis.minCol, vis.maxCol, W, true);
     paintBlock(vis.minRow, vis.maxRow, H, vis.minCol, vis.maxCol, W, false);
 
-    DrawGridLines(p, vis, extent);
+    DrawGridLines(p, vis, extent, clip);
 }
 
-void CGridCtrl::DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent)
+void CGridCtrl::DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent, const QRect& clip)
 {
     if (m_gridLines == GRIDLINES_NONE)
         return;
     const int W = GetFixedColsWidth(), H = GetFixedRowsHeight();
     const int er = extent.width(), eb = extent.height();
-    p.save();
     // Each line inverts the pixels under it; a second stroke restores them.
-    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    // Straight into a plain 32-bit image when painting on one, else by the
+    // painter's raster operation.
+    QImage* image = p.device()->devType() == QInternal::Image ? static_cast<QImage*>(p.device()) : nullptr;
+    const bool direct = image && p.worldTransform().isIdentity() && image->devicePixelRatio() == 1.0 &&
+                        (image->format() == QImage::Format_RGB32 || image->format() == QImage::Format_ARGB32);
+    const QRect bounds = direct ? clip & image->rect() : QRect();
+    p.save();
+    if (!direct)
+        p.setCompositionMode(QPainter::RasterOp_NotDestination);
     auto stroke = [&](int left, int top, int right, int bottom) {
-        if (right > left && bottom > top)
-            p.fillRect(QRect(left, top, right - left, bottom - top), Qt::black);
+        if (right <= left || bottom <= top)
+            return;
+        const QRect r(left, top, right - left, bottom - top);
+        if (!direct) {
+            p.fillRect(r, Qt::black);
+            return;
+        }
+        const QRect s = r & bounds;
+        for (int y = s.top(); y <= s.bottom(); ++y) {
+            auto* line = reinterpret_cast<uint32_t*>(image->scanLine(y));
+            for (int x = s.left(); x <= s.right(); ++x)
+                line[x] ^= 0x00FFFFFFu;
+        }
     };
     if (m_gridLines & GRIDLINES_VERT) {
         int x = W;
@@ -256,7 +282,8 @@ void CGridCtrl::DrawSunkenFace(QPainter& p, const QRect& r)
     // Inner sunken edge: dark top and left, light bottom and right.
     const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW);
     const COLORREF light = GetSysColor(COLOR_3DLIGHT);
-    const int l = r.left(), t = r.top(), rr = r.left() + r.width(), bb = r.top() + r.height();
+    // r holds the widened cell: its right and bottom are excluded here.
+    const int l = r.left(), t = r.top(), rr = r.right(), bb = r.bottom();
     FillSpan(p, l, t, rr - 1, t + 1, dark);
     FillSpan(p, l, t, l + 1, bb - 1, dark);
     FillSpan(p, l, bb - 1, rr, bb, light);
@@ -271,9 +298,26 @@ void CGridCtrl::DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOG
     const GridFontCache::Entry& f = m_fonts.Get(font);
     p.setFont(f.font);
     p.setPen(QColorFromRef(color));
-    // The rectangle's right and bottom edges bound the text (excluded).
-    const QRect area(rect.left(), rect.top(), rect.right() - rect.left(), rect.bottom() - rect.top());
-    DrawTextFormatted(p, area, cell.text, cell.format, f.metrics);
+    if (!(cell.format & DT_SINGLELINE)) {
+        DrawTextFormatted(p, rect, cell.text, cell.format, f.metrics);
+        return;
+    }
+    // One line: laid out once per text and font, placed by the format.
+    const QStaticText* st = &m_fonts.Text(f, cell.text);
+    int width = qCeil(st->size().width());
+    if ((cell.format & DT_END_ELLIPSIS) && width > rect.width()) {
+        st = &m_fonts.Text(f, ElideForFormat(cell.text, cell.format, rect.width(), f.metrics));
+        width = qCeil(st->size().width());
+    }
+    const QPoint at = SingleLineTopLeft(rect, cell.format, width, f.metrics);
+    const bool fits = width <= rect.width() && f.metrics.height() <= rect.height();
+    if (!fits) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    p.drawStaticText(at, *st);
+    if (!fits)
+        p.restore();
 }
 
 bool CGridCtrl::DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool erase)
@@ -305,7 +349,7 @@ bool CGridCtrl::DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool e
     }
     rect.adjust(1, 1, -1, -1);
     rect.adjust(m_margin, 0, -m_margin, 0);
-    DrawCellText(p, *cell, font, rect, fg);
+    DrawCellText(p, *cell, font, TextArea(rect), fg);
     return true;
 }
 
@@ -335,7 +379,7 @@ bool CGridCtrl::DrawDataCell(QPainter& p, int row, int col, QRect rect, bool era
     if (cell->state & GRIDSTATE_DROPHILITED)
         FrameSpan(p, outline.left(), outline.top(), outline.right(), outline.bottom(), RGB(0, 0, 0));
     rect.adjust(m_margin, 0, -m_margin, 0);
-    DrawCellText(p, *cell, cell->font, rect, fg);
+    DrawCellText(p, *cell, cell->font, TextArea(rect), fg);
     return true;
 }
 

@@ -175,15 +175,14 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) {
+        const bool handled = QAbstractScrollArea::event(e);
+        OnSysColorChange();
+        return handled;
+    }
     return QAbstractScrollArea::event(e);
 }
 
-void CGridCtrl::changeEvent(QEvent* e)
-{
-    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::ApplicationPaletteChange)
-        OnSysColorChange();
-    QAbstractScrollArea::changeEvent(e);
-}
 
 void CGridCtrl::resizeEvent(QResizeEvent* e)
 {

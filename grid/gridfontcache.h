@@ -5,6 +5,8 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
+#include <QStaticText>
 #include <memory>
 #include <unordered_map>
 
@@ -13,8 +15,12 @@ public:
     struct Entry {
         QFont font;
         QFontMetrics metrics;
+        QHash<QString, QStaticText> texts;  // laid-out texts in this font
     };
     const Entry& Get(const LOGFONT& lf);
+    // The text laid out once in the entry's font; the texts of a font are
+    // forgotten when there are many.
+    const QStaticText& Text(const Entry& entry, const QString& text);
     void Clear();
 
 private:

@@ -49,11 +49,41 @@ QString ElideForFormat(const QString& text, uint32_t format, int width, const QF
     return text.left(n) + dots;
 }
 
+QPoint SingleLineTopLeft(const QRect& rect, uint32_t format, int textWidth, const QFontMetrics& fm)
+{
+    int x = rect.left();
+    if (format & DT_CENTER)
+        x += (rect.width() - textWidth) / 2;
+    else if (format & DT_RIGHT)
+        x += rect.width() - textWidth;
+    int y = rect.top();
+    if (format & DT_VCENTER)
+        y += (rect.height() - fm.height()) / 2;
+    else if (format & DT_BOTTOM)
+        y = rect.top() + rect.height() - fm.height();
+    return {x, y};
+}
+
 void DrawTextFormatted(QPainter& painter, const QRect& rect, const QString& text, uint32_t format,
                        const QFontMetrics& fm)
 {
     if (text.isEmpty())
         return;
     const QString shown = ElideForFormat(text, format, rect.width(), fm);
-    painter.drawText(rect, QtTextFlagsFromFormat(format), shown);
+    if (!(format & DT_SINGLELINE)) {
+        painter.drawText(rect, QtTextFlagsFromFormat(format), shown);
+        return;
+    }
+    // One line: placed by its advance and the font's height, clipped only
+    // when it does not fit.
+    const int width = fm.horizontalAdvance(shown);
+    const QPoint at = SingleLineTopLeft(rect, format, width, fm);
+    const bool fits = width <= rect.width() && fm.height() <= rect.height();
+    if (!fits) {
+        painter.save();
+        painter.setClipRect(rect, Qt::IntersectClip);
+    }
+    painter.drawText(QPoint(at.x(), at.y() + fm.ascent()), shown);
+    if (!fits)
+        painter.restore();
 }

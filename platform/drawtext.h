@@ -28,6 +28,10 @@ int QtTextFlagsFromFormat(uint32_t format);
 // single line, cut at the end and followed by "..." when too wide.
 QString ElideForFormat(const QString& text, uint32_t format, int width, const QFontMetrics& fm);
 
+// Top-left corner of one line of text `textWidth` pixels wide placed in the
+// rectangle by the format's alignment.
+QPoint SingleLineTopLeft(const QRect& rect, uint32_t format, int textWidth, const QFontMetrics& fm);
+
 // Draws the text into the rectangle (right and bottom exclusive, as the
 // rectangle's width and height say) with the painter's font and pen; fm
 // are the metrics of that font.
