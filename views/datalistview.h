@@ -143,6 +143,7 @@ private:
     int m_programmaticScroll = 0;  // >0 while the view moves the bars itself
     int m_rendering = 0;
     bool m_resizedWhileRendering = false;
+    int m_relayoutDepth = 0;
     CommandSender m_sendCommand;
     PopupMenuProvider m_popupMenu;
 };

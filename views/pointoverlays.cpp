@@ -148,6 +148,17 @@ QString FormatWidthText(float width)
     return QString::asprintf("%0.2fmm", static_cast<double>(width));
 }
 
+ThumbnailTexts ComputeThumbnailTexts(const ViewRect& r, const PointRecord& point, int widthFontHeight)
+{
+    const int q = r.Height() / 4;
+    ThumbnailTexts texts;
+    texts.width = {QRect(QPoint(r.left, r.top + 2 * q), QPoint(r.right - widthFontHeight / 2 - 1, r.bottom - 1)),
+                   Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, FormatWidthText(point.width)};
+    texts.number = {QRect(r.left, r.bottom, r.Width(), THUMB_NAME_BAND), Qt::AlignCenter | Qt::TextSingleLine,
+                    GbkToQString(point.number)};
+    return texts;
+}
+
 WidthValueLayout ComputeWidthValue(const ViewRect& imageRect, const ViewRect& clientRect, float width,
                                    int lastFontHeight)
 {

@@ -76,5 +76,14 @@ void DrawWidthValue(QPainter& painter, const ViewRect& imageRect, const ViewRect
 // "%0.2fmm".
 QString FormatWidthText(float width);
 
+// The two texts of a thumbnail: the width value (blue, width font of
+// `widthFontHeight`) right-aligned in the lower half of the image, and the
+// point's number (black, label font) centred in the name band below it.
+struct ThumbnailTexts {
+    OverlayText width;
+    OverlayText number;
+};
+ThumbnailTexts ComputeThumbnailTexts(const ViewRect& imageRect, const PointRecord& point, int widthFontHeight);
+
 // Conversions between our rectangles and Qt's.
 inline QRect ToQRect(const ViewRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }

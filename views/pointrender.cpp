@@ -62,12 +62,11 @@ void CDataListView::RenderPoints(bool full)
     if (m_rendering == 0 && m_resizedWhileRendering) {
         // The scroll bars came or went while laying out: lay out again for
         // the new client size (twice at most, as the bars settle).
-        static int depth = 0;
         m_resizedWhileRendering = false;
-        if (depth < 2) {
-            ++depth;
+        if (m_relayoutDepth < 2) {
+            ++m_relayoutDepth;
             OnSize();
-            --depth;
+            --m_relayoutDepth;
         }
     }
 }
@@ -177,9 +176,7 @@ void CDataListView::DrawThumbnailPass(QPainter& dc)
     RenderState& rs = m_renderState;
     const int m = CurrentMember();
     const MemberRecord& member = m_pDocument->m_current.members[m];
-    const int h = rs.cells[0].imageRect.Height();
-    m_fonts.SetWidthHeight(h / 8);
-    const int q = h / 4;
+    m_fonts.SetWidthHeight(rs.cells[0].imageRect.Height() / 8);
 
     const QColor hoverColour(0, 255, 255), selectedColour(0, 64, 128), bothColour(0, 128, 255);
     const int selected = m_pDocument->m_selection.pointIndex;
@@ -193,15 +190,13 @@ void CDataListView::DrawThumbnailPass(QPainter& dc)
         const ViewRect& r = cell.imageRect;
         DrawEdgeMarks(dc, point.x1, point.y1, point.x2, point.y2, r, rs.thumbZoom, &cell);
 
+        const ThumbnailTexts texts = ComputeThumbnailTexts(r, point, m_fonts.widthHeight);
         dc.setFont(m_fonts.width);
         dc.setPen(OVERLAY_BLUE);
-        dc.drawText(QRect(QPoint(r.left, r.top + 2 * q), QPoint(r.right - m_fonts.widthHeight / 2 - 1, r.bottom - 1)),
-                    Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, FormatWidthText(point.width));
-
+        dc.drawText(texts.width.rect, texts.width.flags, texts.width.text);
         dc.setFont(m_fonts.label);
         dc.setPen(Qt::black);
-        dc.drawText(QRect(r.left, r.bottom, r.Width(), THUMB_NAME_BAND), Qt::AlignCenter | Qt::TextSingleLine,
-                    GbkToQString(point.number));
+        dc.drawText(texts.number.rect, texts.number.flags, texts.number.text);
 
         const bool isSelected = i == selected;
         const bool isHovered = i == rs.hoveredCell;

@@ -195,6 +195,21 @@ TEST_F(PointViewTest, ThumbnailsLayoutFramesAndHover)
     EXPECT_EQ(rs.cells.size(), 1u);
 }
 
+TEST_F(PointViewTest, CurrentThumbnailIsScrolledIntoView)
+{
+    view->resize(700, 300);  // 3 columns, rows of 160, 4 rows
+    Show(VIEW_THUMBNAILS, 9, 2);
+    QScrollBar* v = view->verticalScrollBar();
+    const int client = view->viewport()->height();
+    EXPECT_EQ(v->value(), 4 * 160 - client);  // the last row's bottom at the client's bottom
+    EXPECT_EQ(view->GetRenderState().scrollY, v->value());
+    EXPECT_TRUE(view->GetRenderState().cells.at(9).visible);
+    doc->m_selection.pointIndex = 0;
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(v->value(), 0);
+    EXPECT_FALSE(view->EnsureCurrentThumbVisible());  // already in view
+}
+
 TEST_F(PointViewTest, EmptyStatesAreWhiteWithoutScrollBars)
 {
     Show(VIEW_IMAGE, 0, 6);

@@ -123,6 +123,20 @@ TEST(PointOverlays, RulerLineAndTicks)
     EXPECT_EQ(wideTick(83), 10);
 }
 
+TEST(PointOverlays, ThumbnailTextPlaces)
+{
+    PointRecord point;
+    QStringToGbkField(QStringLiteral("测点7"), point.number);
+    point.width = 0.125f;
+    const ThumbnailTexts t = ComputeThumbnailTexts(ViewRect{20, 10, 180, 130}, point, 15);
+    EXPECT_EQ(t.width.text, QStringLiteral("0.13mm"));  // halves round away from zero
+    EXPECT_EQ(t.width.rect, QRect(QPoint(20, 70), QPoint(172, 129)));  // lower half, right - 15 / 2
+    EXPECT_EQ(t.width.flags & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(t.number.text, QStringLiteral("测点7"));
+    EXPECT_EQ(t.number.rect, QRect(20, 130, 160, 30));
+    EXPECT_EQ(t.number.flags & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
 TEST(PointOverlays, PointInfoLinesAndWidthValue)
 {
     PointRecord point;
