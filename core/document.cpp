@@ -16,7 +16,7 @@ DataSet UnreadSet()
     return set;
 }
 
-// Reads one data set. LOAD_HEADER_REFUSED leaves `set` as it was.
+// Reads one data set; a refused header leaves `set` as it was.
 bool ReadInto(CArchive& ar, DataSet& set, bool& headerRefused)
 {
     DataSet read = UnreadSet();
@@ -79,21 +79,20 @@ bool CCrevonDoc::OnOpenDocument(const std::string& path)
     EndWaitCursor();
     switch (m_lastLoad) {
     case LOAD_OK:
-        if (append) {
-            SetModifiedFlag(true);
-        } else {
+        // An append has marked the document modified already.
+        if (!append)
             SetModifiedFlag(false);
-        }
         SetPathName(path);
         break;
     case LOAD_HEADER_REFUSED:
-        SetModifiedFlag(false);
-        break;
     case LOAD_FAILED:
-        // The current data are gone (or, appending, unchanged): never let
-        // a plain Save write what is left over a file.
+        // A failed append changes nothing, its modified state included.
+        if (append)
+            break;
         SetModifiedFlag(false);
-        if (!append) {
+        // The current data are gone after a failure past the header: never
+        // let a plain Save write what is left over a file.
+        if (m_lastLoad == LOAD_FAILED) {
             SetPathName("");
             SetTitle(DOC_TEXT_UNTITLED);
         }

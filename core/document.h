@@ -42,8 +42,8 @@ public:
     // file cannot be opened (a message says so). After a load:
     //  - plain open: the file's path and title, unmodified;
     //  - append: modified, the file's path and title;
-    //  - unreadable header, or a failed append: path, title and data as they
-    //    were, unmodified;
+    //  - unreadable header: path, title and data as they were, unmodified;
+    //  - a failed append: nothing changes;
     //  - failure after the header (current data emptied): untitled, so that
     //    a plain Save asks for a name, unmodified.
     bool OnOpenDocument(const std::string& path);

@@ -365,6 +365,9 @@ TEST_F(DocumentTest, AppendVersion1AndUnreadableBaselines)
 TEST_F(DocumentTest, FailedAppendChangesNothing)
 {
     OpenSample(2);
+    doc.ReplaceMember(0, doc.m_current.members[1]);
+    doc.SetModifiedFlag(true);
+    current = doc.m_current;
     host.append = true;
     const Bytes goodBaseline = SetBytes(baseline);
     for (bool headerRefused : {true, false}) {
@@ -380,6 +383,8 @@ TEST_F(DocumentTest, FailedAppendChangesNothing)
         EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
         EXPECT_EQ(SetBytes(doc.m_baseline), goodBaseline);
         EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.m_undo.count, 1);
     }
 }
 
