@@ -51,7 +51,7 @@ Bytes Encode(const EncodeOptions& o, unsigned seed = 1)
     cinfo.image_width = JDIMENSION(o.width);
     cinfo.image_height = JDIMENSION(o.height);
     cinfo.input_components = o.components;
-    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, o.quality, TRUE);
     if (o.progressive)
@@ -235,6 +235,7 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
     wide[h + 2] = 0xFF;    // width 65280
     wide[h + 3] = 0x00;
     const Bytes notJpeg(5000, 0x42);
+    const Bytes cmyk = Encode({64, 48, 4, 85});   // no grey conversion exists
     const Bytes headerOnly(good.begin(), good.begin() + 60);
 
     struct Case { const char* name; const uint8_t* bytes; int64_t length; };
@@ -246,6 +247,7 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         {"cut inside the header", headerOnly.data(), int64_t(headerOnly.size())},
         {"declared height above the limit", huge.data(), int64_t(huge.size())},
         {"declared width above the limit", wide.data(), int64_t(wide.size())},
+        {"four-component image", cmyk.data(), int64_t(cmyk.size())},
     };
     for (const Case& c : cases) {
         Bytes dest(JPEG_IMAGE_BYTES, 0xA5);
