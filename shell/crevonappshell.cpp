@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "aboutdlg.h"
@@ -85,6 +87,10 @@ bool CCrevonAppShell::InitInstance(const QStringList& arguments)
 
     if (!ProcessShellCommand(arguments))
         return false;
+    // Without a window manager nobody maximises the window: give it the
+    // whole screen first.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        m_pMainWnd->setGeometry(screen->availableGeometry());
     m_pMainWnd->showMaximized();
     return true;
 }

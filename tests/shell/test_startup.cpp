@@ -208,3 +208,24 @@ TEST_F(ShellTest, RoutingGatesCommandsOfTheFrame)
     frame->GetCommandActions().UpdateToolBar();
     EXPECT_TRUE(frame->GetCommandActions().Action(ID_FILE_SAVE)->isEnabled());
 }
+
+TEST_F(ShellTest, ActiveViewFollowsClicksAndKeysAreFrameShortcuts)
+{
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+    CMainFrame* frame = app->GetMainWnd();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QTest::mouseClick(frame->GetCompView(), Qt::LeftButton);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetCompView());
+    EXPECT_TRUE(frame->SendCommand(ID_NEXT_PANE));
+    EXPECT_EQ(frame->GetActiveView(), frame->GetPointView());
+
+    // Ctrl+N reaches New through the accelerator table, with the save
+    // question for the modified document.
+    app->OnFileNew();
+    ASSERT_TRUE(Doc()->IsModified());
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    answers = {IDCANCEL};
+    QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("是否保存对 缝宽数据 的更改？")});
+}
