@@ -11,6 +11,7 @@
 #include "gridaxis.h"
 #include "gridcell.h"
 #include "gridfontcache.h"
+#include "gridinplaceedit.h"
 #include "griditem.h"
 #include "gridlayout.h"
 #include "gridmessages.h"
@@ -18,6 +19,7 @@
 #include "gridscroll.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -26,6 +28,26 @@
 #include <vector>
 
 class QPainter;
+class QComboBox;
+class QDateTimeEdit;
+
+// What the text editor tells the grid when it ends: the edited cell, its
+// text and the key that ended it (0 when editing ended otherwise).
+struct GridEditNotify {
+    const QObject* hwndFrom = nullptr;
+    unsigned idFrom = 0;
+    int code = 0;
+    GridItem item;  // mask GRIDITEM_TEXT | GRIDITEM_DATA; data = the ending key
+    Qt::KeyboardModifiers modifiers;  // held with the ending key
+};
+
+// What CloseCellEditors ended.
+struct GridClosedEdit {
+    int row = -1;
+    int col = -1;
+    QString text;       // the text editor's text, stored into the cell
+    bool text_editor = false;  // false: a picker closed without storing
+};
 
 constexpr int GRIDLINES_NONE = 0;
 constexpr int GRIDLINES_HORZ = 1;
@@ -158,6 +180,65 @@ public:
     size_t GetSelectedCount() const { return m_selectedCells.size(); }
     bool IsCellSelected(int row, int col) const { return m_selectedCells.count(GridCellKey(row, col)) != 0; }
 
+    // ---- input (keyboard, mouse) and selection steps
+    // WM_KEYDOWN with a virtual key; false when the key is left to the
+    // default processing.
+    virtual bool OnKeyDown(unsigned vk, Qt::KeyboardModifiers mods);
+    // WM_CHAR with a character code.
+    void OnChar(unsigned ch, Qt::KeyboardModifiers mods);
+    void OnLButtonDown(QPoint point, Qt::KeyboardModifiers mods);
+    void OnLButtonUp(QPoint point);
+    void OnLButtonDblClk(QPoint point);
+    void OnMouseMove(QPoint point, Qt::MouseButtons buttons);
+    void OnRButtonDown(QPoint point, Qt::KeyboardModifiers mods);
+    void OnRButtonUp(QPoint point);
+    void OnTimer(int id);
+    void ExtendSelection(const CGridCellRef& cell);
+    void SelectAllCells();
+    void SelectColumnSpan(const CGridCellRef& cell);
+    void SelectRowSpan(const CGridCellRef& cell);
+    void SelectCellSpan(const CGridCellRef& cell);
+    virtual void OnRowHeaderClick(CGridCellRef& cell);
+    virtual void OnColumnHeaderClick(CGridCellRef& cell);
+    GridMouseMode GetMouseMode() const { return m_mouseMode; }
+    CGridCellRef GetAnchorCell() const { return m_anchorCell; }
+    CGridCellRef GetDownCell() const { return m_downCell; }
+    int GetTimerId() const { return m_timerId; }
+    bool HasMouseCapture() const { return m_bCapture; }
+    void SetAllowRowResize(bool allow) { m_bAllowRowResize = allow; }
+    void SetAllowColResize(bool allow) { m_bAllowColResize = allow; }
+    bool IsListMode() const { return m_bListMode; }
+    bool IsSingleRowSelection() const { return m_bSingleRowSelection; }
+
+    // ---- clipboard commands (their bodies come with the clipboard)
+    virtual void OnCutCmd() {}
+    virtual void OnCopyCmd() {}
+    virtual void OnPasteCmd() {}
+    virtual void OnSelectAllCmd() { SelectAllCells(); }
+
+    // ---- cell editors
+    virtual void BeginCellEdit(int row, int col, unsigned firstKey);
+    virtual void CreateTextEditor(const QRect& rect, Qt::Alignment align, unsigned id, int row, int col,
+                                  const QString& text, unsigned firstKey);
+    virtual void StoreEditedText(int row, int col, const QString& text);
+    // Ends the open editor: the text editor stores its text (and posts
+    // WM_GRID_CELLCHANGED); a picker is hidden without storing. When
+    // `closed` is given it receives the cell and the text that was ended.
+    bool CloseCellEditors(GridClosedEdit* closed = nullptr);
+    void CommitListEditor();
+    void CommitDateEditor();
+    void CommitTimeEditor();
+    void OnTextEditorEnd(const GridEditNotify& nm);
+    void OnListEditorSelChange();
+    void OnListEditorKillFocus();
+    void OnDateEditorChange();
+    void OnTimeEditorChange();
+    // The live text editor, or none (one that has ended is not live).
+    CGridInPlaceEdit* GetTextEditor() const { return m_textEditor; }
+    QComboBox* GetListEditor() const { return m_listEditor; }
+    QDateTimeEdit* GetDateEditor() const { return m_dateEditor; }
+    QDateTimeEdit* GetTimeEditor() const { return m_timeEditor; }
+
     // ---- drawing, geometry, scrolling
     void EnableRedraw(bool allow, bool resetScrollBars);
     void RecalcScrollBars();
@@ -222,6 +303,20 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    // The cursor position in client coordinates (read by the auto-scroll
+    // timer); false when it cannot be read.
+    virtual bool GetCursorClientPos(QPoint* pt) const;
+    // The grid takes the keyboard focus; an open text editor ends.
+    void TakeFocus();
 
     void InvalidateRect(const QRect& r);
     void OnSize();
@@ -229,7 +324,7 @@ protected:
     void PostToParent(unsigned message, intptr_t wParam, intptr_t lParam);
     GridLayout Layout() const;
     // Commits an open list, date or time editor (cell editors).
-    virtual void CommitPickers() {}
+    void CommitPickers();
 
     // ---- cell store
     std::vector<CellRow> m_rows;
@@ -244,6 +339,33 @@ protected:
     bool m_bAllowSelection = true;
     bool m_bSingleRowSelection = false;
     bool m_bAllowDragDrop = false;
+
+    // ---- input
+    CGridCellRef m_downCell;
+    QPoint m_downPoint;
+    QPoint m_lastPoint;
+    GridMouseMode m_mouseMode = GMM_IDLE;
+    int m_timerId = 0;
+    QBasicTimer m_autoScrollTimer;
+    int m_autoScrollMs = 25;
+    bool m_bCapture = false;
+    bool m_bRightCapture = false;  // the capture came from a right press
+    bool m_bAllowRowResize = true;
+    bool m_bAllowColResize = true;
+    bool m_bListMode = false;
+    bool m_bHandleTab = true;
+    int m_sizingMin = 0;  // sizing: the released point stays at or beyond this
+    QRect m_sizingLine;   // sizing guide line shown over the cells
+
+    // ---- editors
+    QComboBox* m_listEditor = nullptr;
+    QDateTimeEdit* m_dateEditor = nullptr;
+    QDateTimeEdit* m_timeEditor = nullptr;
+    QPointer<CGridInPlaceEdit> m_textEditor;
+    int m_editRow = -1;
+    int m_editCol = -1;
+    QString m_pickerText;  // the cell's text when its picker opened
+    bool m_bCommitting = false;
 
     // ---- window
     QPointer<QWidget> m_pParent;
@@ -285,6 +407,11 @@ private:
     void RepaintFixedOfColumn(int col);
     void RepaintFixedOfRow(int row);
     void ScrollLines(int bar, bool forward, int count);
+    void HoverAt(QPoint point);
+    void SetSizingLine(const QRect& r);
+    void KillAutoScroll();
+    void CreateEditors();
+    bool HidePicker(QWidget* picker);
     QRect BlockDrawRect(int& row, int& col, QRect rect, bool header) const;
     void DrawRaisedFace(QPainter& p, const QRect& r);
     void DrawSunkenFace(QPainter& p, const QRect& r);

@@ -87,6 +87,20 @@ void CGridCtrl::paintEvent(QPaintEvent* e)
     }
     QPainter w(viewport());
     w.drawImage(e->rect(), m_backBuffer, e->rect());
+    if (!m_sizingLine.isEmpty()) {
+        // The sizing guide line inverts what lies under it.
+        w.setCompositionMode(QPainter::RasterOp_NotDestination);
+        w.fillRect(m_sizingLine, Qt::black);
+    }
+}
+
+void CGridCtrl::SetSizingLine(const QRect& r)
+{
+    if (r == m_sizingLine)
+        return;
+    viewport()->update(m_sizingLine);
+    m_sizingLine = r;
+    viewport()->update(r);
 }
 
 void CGridCtrl::FillBackground(QPainter& p, const QRect& clip)

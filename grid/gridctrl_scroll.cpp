@@ -110,8 +110,7 @@ void CGridCtrl::RecalcScrollBars()
 
 void CGridCtrl::OnScroll(int bar, int code, int thumbPos)
 {
-    if (!hasFocus())
-        setFocus();
+    TakeFocus();
     CommitPickers();
     if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK)
         m_trackPos[bar] = thumbPos;
@@ -140,8 +139,7 @@ void CGridCtrl::ScrollLines(int bar, bool forward, int count)
 {
     if (count <= 0)
         return;
-    if (!hasFocus())
-        setFocus();
+    TakeFocus();
     CommitPickers();
     const GridAxis& axis = bar == 0 ? m_colAxis : m_rowAxis;
     const LineScrollPlan plan =

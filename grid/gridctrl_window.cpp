@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QScrollBar>
+#include <QKeyEvent>
 #include <QWheelEvent>
 
 Q_LOGGING_CATEGORY(lcGrid, "crevon.grid", QtWarningMsg)
@@ -16,6 +17,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setMouseTracking(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -84,6 +86,7 @@ bool CGridCtrl::Create(const QRect& rect, QWidget* parent, unsigned id)
         m_rowAxis.SetSize(row, m_defaultRowHeight);
     for (int col = 0; col < cols; ++col)
         m_colAxis.SetSize(col, m_defaultColWidth);
+    CreateEditors();
     RecalcScrollBars();
     show();
     return true;
@@ -175,6 +178,15 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress) {
+        // Tab and Shift+Tab move between cells instead of leaving the grid.
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && m_bHandleTab &&
+            !(k->modifiers() & Qt::ControlModifier)) {
+            keyPressEvent(k);
+            return true;
+        }
+    }
     if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) {
         const bool handled = QAbstractScrollArea::event(e);
         OnSysColorChange();
@@ -197,7 +209,7 @@ void CGridCtrl::OnSize()
     if (inside || !IsWindow())
         return;
     inside = true;
-    setFocus();
+    TakeFocus();
     RecalcScrollBars();
     inside = false;
 }

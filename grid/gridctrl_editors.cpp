@@ -1,0 +1,310 @@
+// CGridCtrl: the cell editors (text, list, date and time) and their ends.
+
+#include "gridctrl.h"
+
+#include "drawtext.h"
+#include "gridinplaceedit.h"
+#include "virtualkeys.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QSignalBlocker>
+#include <algorithm>
+
+namespace {
+
+QDateTime DateTimeFromSystemTime(const SYSTEMTIME& st)
+{
+    // Milliseconds are not carried.
+    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay), QTime(st.wHour, st.wMinute, st.wSecond));
+}
+
+SYSTEMTIME SystemTimeFromDateTime(const QDateTime& dt)
+{
+    SYSTEMTIME st;
+    st.wYear = static_cast<uint16_t>(dt.date().year());
+    st.wMonth = static_cast<uint16_t>(dt.date().month());
+    st.wDayOfWeek = static_cast<uint16_t>(dt.date().dayOfWeek() % 7);
+    st.wDay = static_cast<uint16_t>(dt.date().day());
+    st.wHour = static_cast<uint16_t>(dt.time().hour());
+    st.wMinute = static_cast<uint16_t>(dt.time().minute());
+    st.wSecond = static_cast<uint16_t>(dt.time().second());
+    return st;
+}
+
+// An editor's rectangle from a cell rectangle (inclusive right and bottom
+// taken as the window's right and bottom edges).
+QRect EditorRect(const QRect& cell)
+{
+    return QRect(cell.left(), cell.top(), cell.right() - cell.left(), cell.bottom() - cell.top());
+}
+
+}  // namespace
+
+void CGridCtrl::CreateEditors()
+{
+    const QRect initial(10, 10, 40, 30);
+    m_listEditor = new QComboBox(viewport());
+    m_listEditor->setObjectName(QStringLiteral("IDC_GRID_LIST"));
+    m_listEditor->setEditable(false);
+    m_listEditor->setGeometry(initial);
+    QFont listFont(QStringLiteral("宋体"));
+    listFont.setPixelSize(12);
+    listFont.setWeight(QFont::Normal);
+    m_listEditor->setFont(listFont);
+    m_listEditor->installEventFilter(this);
+    connect(m_listEditor, &QComboBox::activated, this, [this] { OnListEditorSelChange(); });
+
+    m_dateEditor = new QDateTimeEdit(viewport());
+    m_dateEditor->setObjectName(QStringLiteral("IDC_GRID_DATE"));
+    m_dateEditor->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    m_dateEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_dateEditor->setGeometry(initial);
+    connect(m_dateEditor, &QDateTimeEdit::dateTimeChanged, this, [this] { OnDateEditorChange(); });
+
+    m_timeEditor = new QDateTimeEdit(viewport());
+    m_timeEditor->setObjectName(QStringLiteral("IDC_GRID_TIME"));
+    m_timeEditor->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    m_timeEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_timeEditor->setGeometry(initial);
+    connect(m_timeEditor, &QDateTimeEdit::dateTimeChanged, this, [this] { OnTimeEditorChange(); });
+
+    m_listEditor->hide();
+    m_dateEditor->hide();
+    m_timeEditor->hide();
+}
+
+bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_listEditor && e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
+        OnListEditorKillFocus();
+    return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+void CGridCtrl::BeginCellEdit(int row, int col, unsigned firstKey)
+{
+    ScrollToCell(row, col);
+    if (!IsValidCell(row, col) || !CanEditCell(row, col) || !IsCellOnScreen(row, col))
+        return;
+    QRect rect;
+    if (!GetCellBounds(row, col, &rect))
+        return;
+    // A covered cell edits its block's owner; a block is edited as a whole.
+    const CGridCellRecord* cell = CellAt(row, col);
+    if (cell->covered || cell->OwnsBlock()) {
+        if (cell->covered) {
+            row = cell->ownerRow;
+            col = cell->ownerCol;
+            cell = CellAt(row, col);
+        }
+        const CGridCellRange block(row, col, row + cell->extraRows, col + cell->extraCols);
+        QRect blockRect, last;
+        if (GetBlockBounds(block, &blockRect)) {
+            rect = blockRect;
+            if (GetCellBounds(block.maxRow, block.maxCol, &last)) {
+                rect.setRight(last.right());
+                rect.setBottom(last.bottom());
+            }
+            const CGridCellRef tl = GetTopLeftBodyCell();
+            QRect first;
+            if (GetCellBounds(std::max(tl.row, block.minRow), std::max(tl.col, block.minCol), &first)) {
+                rect.setLeft(std::max(rect.left(), first.left()));
+                rect.setTop(std::max(rect.top(), first.top()));
+            }
+            rect.adjust(-1, -1, 0, 0);
+        }
+    }
+    const uint32_t state = GetCellState(row, col);
+    QWidget* picker = nullptr;
+    if (state & GRIDSTATE_LISTEDIT) {
+        const QSignalBlocker block(m_listEditor);
+        m_listEditor->setGeometry(EditorRect(rect));
+        m_listEditor->clear();
+        m_listEditor->addItems(cell->options);
+        const int d = GetCellData(row, col);
+        if (d >= 0 && d < m_listEditor->count()) {
+            m_listEditor->setCurrentIndex(d);
+        } else {
+            m_listEditor->setCurrentIndex(-1);
+            m_listEditor->setPlaceholderText(GetCellText(row, col));
+        }
+        picker = m_listEditor;
+    } else if (state & (GRIDSTATE_DATEEDIT | GRIDSTATE_TIMEEDIT)) {
+        QDateTimeEdit* editor = (state & GRIDSTATE_DATEEDIT) ? m_dateEditor : m_timeEditor;
+        const QSignalBlocker block(editor);
+        editor->setGeometry(EditorRect(rect));
+        editor->setDateTime(DateTimeFromSystemTime(GetCellTime(row, col)));
+        picker = editor;
+    }
+    if (picker) {
+        m_editRow = row;
+        m_editCol = col;
+        m_pickerText = GetCellText(row, col);
+        SetCellText(row, col, QString());  // nothing shows under the picker
+        Invalidate();
+        picker->show();
+        picker->setFocus();
+        m_bCapture = true;
+        return;
+    }
+    NotifyParent(row, col, GRIDN_BEGINEDIT);
+    GridItem item;
+    item.row = row;
+    item.col = col;
+    item.mask = GRIDITEM_TEXT | GRIDITEM_FORMAT;
+    if (!GetCellFields(&item))
+        return;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (item.format & DT_RIGHT)
+        align = Qt::AlignRight;
+    else if (item.format & DT_CENTER)
+        align = Qt::AlignHCenter;
+    CreateTextEditor(EditorRect(rect), align, IDC_GRID_TEXTEDIT, row, col, item.text, firstKey);
+}
+
+void CGridCtrl::CreateTextEditor(const QRect& rect, Qt::Alignment align, unsigned id, int row, int col,
+                                 const QString& text, unsigned firstKey)
+{
+    auto* editor = new CGridInPlaceEdit(this, rect, align, id, row, col, text, firstKey);
+    // An editor ended by its first key (Esc) is not kept as the live one.
+    if (!editor->IsFinished())
+        m_textEditor = editor;
+}
+
+void CGridCtrl::StoreEditedText(int row, int col, const QString& text)
+{
+    if (text == GetCellText(row, col))
+        return;
+    MarkModified(true, row, col);
+    SetCellText(row, col, text);
+}
+
+void CGridCtrl::OnTextEditorEnd(const GridEditNotify& nm)
+{
+    if (m_textEditor && m_textEditor == nm.hwndFrom)
+        m_textEditor = nullptr;  // ended: never finished again
+    if (!IsWindow())
+        return;
+    const int row = nm.item.row, col = nm.item.col;
+    StoreEditedText(row, col, nm.item.text);
+    InvalidateCell(CGridCellRef(row, col));
+    NotifyParent(row, col, GRIDN_ENDEDIT);
+    PostToParent(WM_GRID_CELLCHANGED, row, col);
+    const unsigned key = static_cast<unsigned>(nm.item.data);
+    if (key == VK_TAB || (key >= VK_PRIOR && key <= VK_DOWN)) {
+        OnKeyDown(key, nm.modifiers);
+        BeginCellEdit(m_focusCell.row, m_focusCell.col, key);
+    }
+}
+
+bool CGridCtrl::HidePicker(QWidget* picker)
+{
+    if (!picker || !picker->isVisible())
+        return false;
+    m_bCapture = false;
+    picker->hide();
+    if (hasFocus() || !focusWidget() || focusWidget() == picker)
+        setFocus();
+    return true;
+}
+
+void CGridCtrl::CommitPickers()
+{
+    CommitListEditor();
+    CommitDateEditor();
+    CommitTimeEditor();
+}
+
+void CGridCtrl::CommitListEditor()
+{
+    if (!m_listEditor || !m_listEditor->isVisible() || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const int index = m_listEditor->currentIndex();
+    if (index >= 0) {
+        SetCellText(m_editRow, m_editCol, m_listEditor->currentText());
+        SetCellData(m_editRow, m_editCol, index);
+    } else {
+        SetCellText(m_editRow, m_editCol, m_pickerText);  // nothing chosen: no change
+    }
+    HidePicker(m_listEditor);
+    m_bCommitting = false;
+    PostToParent(WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+}
+
+void CGridCtrl::CommitDateEditor()
+{
+    if (!m_dateEditor || !m_dateEditor->isVisible() || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const SYSTEMTIME st = SystemTimeFromDateTime(m_dateEditor->dateTime());
+    SetCellText(m_editRow, m_editCol, QString::asprintf("%04d-%d-%d", st.wYear, st.wMonth, st.wDay));
+    SetCellTime(m_editRow, m_editCol, st);
+    HidePicker(m_dateEditor);
+    m_bCommitting = false;
+    if (m_pParent)
+        SendWindowMessage(m_pParent, WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+}
+
+void CGridCtrl::CommitTimeEditor()
+{
+    if (!m_timeEditor || !m_timeEditor->isVisible() || m_bCommitting)
+        return;
+    m_bCommitting = true;
+    const SYSTEMTIME st = SystemTimeFromDateTime(m_timeEditor->dateTime());
+    SetCellText(m_editRow, m_editCol, QString::asprintf("%d:%02d:%02d", st.wHour, st.wMinute, st.wSecond));
+    SetCellTime(m_editRow, m_editCol, st);
+    HidePicker(m_timeEditor);
+    m_bCommitting = false;
+    if (m_pParent)
+        SendWindowMessage(m_pParent, WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+}
+
+void CGridCtrl::OnListEditorSelChange()
+{
+    CommitListEditor();
+}
+
+void CGridCtrl::OnListEditorKillFocus()
+{
+    CommitListEditor();
+}
+
+void CGridCtrl::OnDateEditorChange()
+{
+    CommitDateEditor();
+}
+
+void CGridCtrl::OnTimeEditorChange()
+{
+    // The time is stored at the next press, scroll or drag in the grid.
+}
+
+bool CGridCtrl::CloseCellEditors(GridClosedEdit* closed)
+{
+    if (m_textEditor) {
+        if (closed) {
+            closed->row = m_textEditor->Row();
+            closed->col = m_textEditor->Col();
+            closed->text = m_textEditor->text();
+            closed->text_editor = true;
+        }
+        m_textEditor->FinishEdit();
+        return true;
+    }
+    for (QWidget* picker : {static_cast<QWidget*>(m_listEditor), static_cast<QWidget*>(m_dateEditor),
+                            static_cast<QWidget*>(m_timeEditor)}) {
+        if (HidePicker(picker)) {
+            if (closed) {
+                closed->row = m_editRow;
+                closed->col = m_editCol;
+                closed->text.clear();
+                closed->text_editor = false;
+            }
+            return true;
+        }
+    }
+    return false;
+}
