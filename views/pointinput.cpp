@@ -269,6 +269,9 @@ bool CDataListView::viewportEvent(QEvent* event)
     // A lost grab before the release puts the dragged point back.
     if (event->type() == QEvent::UngrabMouse && m_dragState.buttonDown)
         CancelDrag();
+    // Once the mouse has left, later updates find nothing under it.
+    if (event->type() == QEvent::Leave && !m_dragState.buttonDown)
+        m_mousePos = QPoint(-1, -1);
     return QAbstractScrollArea::viewportEvent(event);
 }
 
