@@ -48,14 +48,18 @@ size_t HeapInUse()
 
 // The tick command's step: the whole set with other ticks replaces the
 // current one, and the record (now the old set) goes on the undo stack.
-void TickStep(DataSet& current, EditStack& undo, uint8_t tick)
+// `only` names the one member whose ticks change, or -1 for all members.
+void TickStep(DataSet& current, EditStack& undo, uint8_t tick, int only)
 {
     EditRecord r;
     r.op = EDIT_REPLACE;
     r.level = LEVEL_DATASET;
     r.hasData = 1;
     CCrevonAppCore::CopyDataSet(current, r.dataSet);
-    for (MemberRecord& m : r.dataSet.members) {
+    for (size_t i = 0; i < r.dataSet.members.size(); ++i) {
+        if (only >= 0 && static_cast<size_t>(only) != i)
+            continue;
+        MemberRecord& m = r.dataSet.members[i];
         m.ticked = tick;
         for (PointRecord& p : m.points)
             p.ticked = tick;
@@ -76,8 +80,11 @@ void BM_DataSetReplacePush100(benchmark::State& state)
         malloc_trim(0);
         const size_t before = HeapInUse();
         state.ResumeTiming();
+        // Arg 1: each step changes every point; arg 0: one member's points.
+        const bool all = state.range(0) != 0;
+        const int members = static_cast<int>(current.members.size());
         for (int i = 0; i < 100; ++i)
-            TickStep(current, undo, static_cast<uint8_t>(i & 1));
+            TickStep(current, undo, static_cast<uint8_t>(i & 1), all ? -1 : i % members);
         state.PauseTiming();
         added = HeapInUse() - before;
         state.ResumeTiming();
@@ -86,7 +93,7 @@ void BM_DataSetReplacePush100(benchmark::State& state)
     state.counters["added_MB"] = static_cast<double>(added) / 1e6;
     state.counters["added_pct_of_file"] = 100.0 * static_cast<double>(added) / static_cast<double>(s.fileBytes);
 }
-BENCHMARK(BM_DataSetReplacePush100)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataSetReplacePush100)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One point replace plus push, with `depth` records already on the stack.
 void BM_PointEditPush(benchmark::State& state)

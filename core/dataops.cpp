@@ -56,8 +56,14 @@ void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
     if (&src == &dst) {
         dst.name[31] = '\0';
         dst.remark[63] = '\0';
-        for (PointRecord& p : dst.points)
-            CopyPoint(p, p);
+        // Touch (and so unshare) the points only when a copy changes one.
+        const CowVector<PointRecord>& points = dst.points;
+        const bool changes = std::any_of(points.begin(), points.end(), [](const PointRecord& p) {
+            return p.number[31] != '\0' || p.remark[63] != '\0' || (p.imageLength <= 0 && p.image);
+        });
+        if (changes)
+            for (PointRecord& p : dst.points)
+                CopyPoint(p, p);
         return;
     }
     CopyText(src.name, dst.name);
@@ -73,12 +79,12 @@ void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
     dst.avgWidth = src.avgWidth;
     dst.sourceIndex = src.sourceIndex;
     dst.expanded = src.expanded;
-    dst.points.clear();
-    if (src.pointCount > 0 && !src.points.empty()) {
-        dst.points.resize(src.points.size());
-        for (size_t i = 0; i < src.points.size(); ++i)
-            CopyPoint(src.points[i], dst.points[i]);
-    }
+    // The point array is shared until either side changes it (copy on
+    // write), so copying a member or a data set never copies points.
+    if (src.pointCount > 0 && !src.points.empty())
+        dst.points = src.points;
+    else
+        dst.points.clear();
 }
 
 void CCrevonAppCore::CopyDataSet(const DataSet& src, DataSet& dst)
@@ -102,10 +108,9 @@ void CCrevonAppCore::AppendPoint(MemberRecord& member, const PointRecord& point)
 {
     PointRecord copy;
     CopyPoint(point, copy);
-    // The existing points pass through a copy as well, which terminates
-    // their text fields.
-    for (PointRecord& p : member.points)
-        CopyPoint(p, p);
+    // The existing points pass through a copy as well, as a rebuild of the
+    // array would: texts are terminated, a buffer without length dropped.
+    CopyMember(member, member);
     member.points.push_back(std::move(copy));
     member.pointCount = static_cast<int32_t>(member.points.size());
 }

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "cowvector.h"
+
 using ImageBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 // Makes an immutable image buffer from bytes.
@@ -78,12 +80,12 @@ struct MemberRecord {
     uint8_t ticked = 0;
     uint8_t reserved[8] = {};
     CalibrationBlock calibration;
-    std::vector<PointRecord> points;  // pointCount entries
+    CowVector<PointRecord> points;  // pointCount entries, shared by copies
     float maxWidth = 0.0f, minWidth = 0.0f, avgWidth = 0.0f;
     int32_t sourceIndex = -1;
     uint8_t expanded = 0;
 
-    void ClearPoints() { points.clear(); points.shrink_to_fit(); pointCount = 0; }
+    void ClearPoints() { points.clear(); pointCount = 0; }
 };
 
 struct DataSetHeader {

@@ -200,3 +200,27 @@ TEST(Records, SystemTimeToStampClampsAndRoundTrips)
 }
 
 } // namespace
+
+TEST(Records, CopiesSharePointsUntilOneSideChanges)
+{
+    MemberRecord m;
+    CCrevonAppCore::AppendPoint(m, PointRecord{});
+    CCrevonAppCore::AppendPoint(m, PointRecord{});
+    MemberRecord copy;
+    CCrevonAppCore::CopyMember(m, copy);
+    EXPECT_TRUE(copy.points.SharesWith(m.points));
+
+    DataSet set;
+    CCrevonAppCore::AppendMember(set, m);
+    CCrevonAppCore::AppendMember(set, m);  // terminating clean texts unshares nothing
+    EXPECT_TRUE(set.members[0].points.SharesWith(m.points));
+
+    copy.points[1].x1 = 42;
+    EXPECT_FALSE(copy.points.SharesWith(m.points));
+    EXPECT_EQ(m.points[1].x1, 0);
+    EXPECT_EQ(set.members[0].points[1].x1, 0);
+
+    m.points.erase(m.points.begin());
+    EXPECT_EQ(set.members[1].points.size(), 2u);
+    EXPECT_EQ(copy.points.size(), 2u);
+}
