@@ -147,10 +147,13 @@ void CMainFrame::OnCreateClient()
     ApplySplitterRows();
 }
 
-void CMainFrame::ApplySplitterRows()
+void CMainFrame::ApplySplitterRows(int screenHeight)
 {
-    const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int top = SplitterTopHeight(shown ? shown->geometry().height() : 768);
+    if (screenHeight <= 0) {
+        const QScreen* shown = screen() ? screen() : QGuiApplication::primaryScreen();
+        screenHeight = shown ? shown->geometry().height() : 768;
+    }
+    const int top = SplitterTopHeight(screenHeight);
     const int total = m_wndSplitter->height() - m_wndSplitter->handleWidth();
     m_wndSplitter->setSizes({top, qMax(0, total - top)});
 }

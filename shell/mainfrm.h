@@ -53,6 +53,9 @@ public:
 
     // The point view's row height for a screen height.
     static int SplitterTopHeight(int screenHeight);
+    // Sets the rows for a screen of that height (the frame's own screen
+    // when 0); the member table takes the rest.
+    void ApplySplitterRows(int screenHeight = 0);
 
     void OnHelpFinder();
 
@@ -69,7 +72,6 @@ protected:
 private:
     std::vector<CCmdTarget*> CommandChain() const;
     void OnCreateClient();
-    void ApplySplitterRows();
     void ActivateNextPane(bool forward);
 
     CCrevonAppShell& m_app;

@@ -14,6 +14,7 @@
 #include "commandids.h"
 #include "datacompview.h"
 #include "datalistview.h"
+#include "fileassociation.h"
 #include "shellfixture.h"
 
 namespace {
@@ -74,6 +75,15 @@ TEST_F(ShellTest, SplitterRowFollowsScreenHeight)
     const int expected = CMainFrame::SplitterTopHeight(frame->screen()->geometry().height());
     ASSERT_GT(frame->m_wndSplitter->height(), expected);
     EXPECT_EQ(frame->m_wndSplitter->sizes().at(0), expected);
+
+    // On larger screens the frame is larger too; the row follows.
+    for (const auto& [screenHeight, row] : {std::pair{768, 502}, std::pair{1080, 721}}) {
+        frame->m_wndSplitter->resize(frame->m_wndSplitter->width(), screenHeight - 150);
+        frame->ApplySplitterRows(screenHeight);
+        EXPECT_EQ(frame->m_wndSplitter->sizes().at(0), row);
+        const int total = frame->m_wndSplitter->height() - frame->m_wndSplitter->handleWidth();
+        EXPECT_EQ(frame->m_wndSplitter->sizes().at(1), total - row);
+    }
 }
 
 TEST_F(ShellTest, ArgumentsWithBlanksOpenTheWholePath)
@@ -228,4 +238,31 @@ TEST_F(ShellTest, ActiveViewFollowsClicksAndKeysAreFrameShortcuts)
     answers = {IDCANCEL};
     QTest::keyClick(frame, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(messages, QStringList{QStringLiteral("是否保存对 缝宽数据 的更改？")});
+}
+
+TEST_F(ShellTest, StartupRegistersTheAssociationAndHelpMissingIsSaid)
+{
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+    EXPECT_TRUE(IsFileTypeRegistered(QStringLiteral(".trb"), QStringLiteral("QelTrb"),
+                                     QCoreApplication::applicationFilePath()));
+
+    EXPECT_TRUE(app->GetMainWnd()->SendCommand(ID_HELP_FINDER));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QCoreApplication::applicationDirPath() + QStringLiteral("/QEL_Rimsa.chm")));
+}
+
+TEST_F(ShellTest, CommandLineRemainderServesTheFirstOpenOnly)
+{
+    const QString whole = Sample(QStringLiteral("two words.trb"), 2);
+    const QString other = Sample(QStringLiteral("plain"), 1);
+    // Started without a file: nothing remains for later opens.
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+    EXPECT_TRUE(app->m_strCmdLineRest.isEmpty());
+    app->m_strCmdLineRest = whole;
+    ASSERT_NE(app->OpenDocumentFile(QDir::homePath() + QStringLiteral("/two")), nullptr);
+    EXPECT_EQ(DocPath(), whole);
+    EXPECT_TRUE(app->m_strCmdLineRest.isEmpty());
+    // A later name without a dot is taken as it is.
+    ASSERT_NE(app->OpenDocumentFile(other), nullptr);
+    EXPECT_EQ(DocPath(), other);
 }
