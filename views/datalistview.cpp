@@ -114,7 +114,7 @@ void CDataListView::OnSize()
     }
     SetScrollSizes(m_totalSize);  // the ranges follow the new client size
     if (m_renderState.viewMode == VIEW_THUMBNAILS || m_renderState.viewMode == VIEW_IMAGE) {
-        CancelDrag();
+        AbandonDrag();
         m_dragState.hitKind = HIT_NONE;
         RenderPoints(true);
         RenderPoints(true);

@@ -119,7 +119,11 @@ private:
     void OnLButtonDblClk();
     bool PreTranslateKey(QKeyEvent* event);
     void CommitDrag();
-    void CancelDrag();
+    // Ends a drag, putting the dragged point's values back; true when it
+    // restored them.
+    bool CancelDrag();
+    // CancelDrag, then a refresh when values were restored.
+    void AbandonDrag();
     // The current member and point of the document, or -1.
     int CurrentMember() const;
     int CurrentPoint() const;

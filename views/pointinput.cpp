@@ -48,9 +48,10 @@ void CDataListView::TrackMouse()
             RenderPoints(false);
             BlitToWindow();
         } else if (m_dragState.hitKind == HIT_IMAGE) {
-            if (m_dragState.startX == -1 && m_dragState.startY == -1) {
+            if (!m_dragState.startSet) {
                 m_dragState.startX = horizontalScrollBar()->value();
                 m_dragState.startY = verticalScrollBar()->value();
+                m_dragState.startSet = true;
             }
             SetScrollPosition(Qt::Horizontal, m_dragState.startX + (m_dragState.downX - x));
             SetScrollPosition(Qt::Vertical, m_dragState.startY + (m_dragState.downY - y));
@@ -169,18 +170,28 @@ static void PutSavedValues(PointRecord& p, const DragState& d)
     p.y2 = d.savedY2;
 }
 
-void CDataListView::CancelDrag()
+bool CDataListView::CancelDrag()
 {
     if (!m_dragState.buttonDown)
-        return;
+        return false;
     m_dragState.buttonDown = 0;
-    if (viewport()->mouseGrabber() == viewport())
+    if (QWidget::mouseGrabber() == viewport())
         viewport()->releaseMouse();
-    if (m_dragState.markArmed) {
-        m_dragState.markArmed = false;
-        if (PointRecord* p = DraggedPoint(m_pDocument, m_dragState))
-            PutSavedValues(*p, m_dragState);
-    }
+    if (!m_dragState.markArmed)
+        return false;
+    m_dragState.markArmed = false;
+    PointRecord* p = DraggedPoint(m_pDocument, m_dragState);
+    if (!p)
+        return false;
+    PutSavedValues(*p, m_dragState);
+    return true;
+}
+
+void CDataListView::AbandonDrag()
+{
+    // The views that showed the moved mark show the old one again.
+    if (CancelDrag())
+        Refresh();
 }
 
 void CDataListView::CommitDrag()
@@ -268,7 +279,7 @@ bool CDataListView::viewportEvent(QEvent* event)
 {
     // A lost grab before the release puts the dragged point back.
     if (event->type() == QEvent::UngrabMouse && m_dragState.buttonDown)
-        CancelDrag();
+        AbandonDrag();
     // Once the mouse has left, later updates find nothing under it.
     if (event->type() == QEvent::Leave && !m_dragState.buttonDown)
         m_mousePos = QPoint(-1, -1);
@@ -278,7 +289,7 @@ bool CDataListView::viewportEvent(QEvent* event)
 void CDataListView::focusOutEvent(QFocusEvent* event)
 {
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
-        CancelDrag();
+        AbandonDrag();
     QAbstractScrollArea::focusOutEvent(event);
 }
 
@@ -349,9 +360,7 @@ bool CDataListView::PreTranslateKey(QKeyEvent* event)
     if (key == Qt::Key_Escape) {
         if (!m_dragState.buttonDown)
             return false;
-        CancelDrag();
-        RenderPoints(false);
-        BlitToWindow();
+        AbandonDrag();
         return true;
     }
     const int m = CurrentMember();

@@ -50,7 +50,7 @@ struct DragState {
     int buttonDown = 0;
     int downX = 0, downY = 0;
     int startX = -1, startY = -1;  // -1, -1 until the first move after the press
-    bool startSet = false;         // a mark drag has taken its start value
+    bool startSet = false;         // the start value has been taken
     // The dragged point, its values at the press and the values the drag
     // last wrote into it.
     int member = -1, point = -1;

@@ -172,6 +172,18 @@ TEST_F(PointInteractionTest, InterruptedDragsLeaveNoTrace)
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(40, 0));
     EXPECT_EQ(UndoCount(), undo);
 
+    // A resize before the release.
+    Show(VIEW_IMAGE, 0, 4);
+    down = FirstMarkCentre();
+    QTest::mouseMove(vp(), down);
+    QTest::mousePress(vp(), Qt::LeftButton, {}, down);
+    QTest::mouseMove(vp(), down + QPoint(40, 0));
+    view->resize(790, 600);
+    EXPECT_EQ(MarkOf(0), point0);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(40, 0));
+    EXPECT_EQ(UndoCount(), undo);
+    view->resize(800, 600);
+
     // The point vanished under the drag (another point now at its index).
     Show(VIEW_IMAGE, 0, 4);
     down = FirstMarkCentre();
