@@ -239,11 +239,16 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Backtab)
         mods |= Qt::ShiftModifier;
     const bool handled = vk != 0 && OnKeyDown(vk, mods);
-    // The character of the key (what WM_CHAR would carry).
+    // The character of the key (what WM_CHAR would carry): printable
+    // characters and Backspace, Tab, Return, Esc.
     const QString text = e->text();
-    if (!text.isEmpty() && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
-        OnChar(text.at(0).unicode(), mods);
-    if (handled || !text.isEmpty())
+    unsigned ch = text.isEmpty() ? 0 : text.at(0).unicode();
+    if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK)
+        ch = vk;
+    const bool isChar = ch >= 0x20 || ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE || ch == VK_BACK;
+    if (isChar && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
+        OnChar(ch, mods);
+    if (handled || isChar)
         e->accept();
     else
         e->ignore();

@@ -2,6 +2,7 @@
 
 #include "gridfill.h"
 
+#include <QTest>
 #include <sstream>
 
 std::string Describe(const RecordedMessage& m)
@@ -41,4 +42,36 @@ bool RecordingParent::event(QEvent* e)
 void FillLikeMemberTable(CGridCtrl& grid, int bodyRows, int cols)
 {
     FillLikeTheViews(grid, bodyRows, cols);
+}
+
+void GridHostTest::SetUp()
+{
+    parent.show();
+    parent.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&parent));
+    grid = MakeGrid();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ASSERT_TRUE(grid->Create(QRect(0, 0, 400, 200), &parent, IDC_GRID));
+    grid->AllowSelection(false);
+    Fill(30, 5);
+}
+
+void GridHostTest::Fill(int bodyRows, int cols)
+{
+    FillLikeMemberTable(*grid, bodyRows, cols);
+    for (int r = 0; r < grid->GetNumRows(); ++r)
+        grid->ResizeRow(r, 20);
+    for (int c = 0; c < grid->GetNumCols(); ++c)
+        grid->SetColWidth(c, c == 0 ? 50 : 100, 0);
+    grid->EnableRedraw(true, true);
+    parent.Flush();
+    parent.Clear();
+}
+
+QPoint GridHostTest::CenterOf(int row, int col) const
+{
+    QRect r;
+    grid->GetCellBounds(row, col, &r);
+    return r.center();
 }

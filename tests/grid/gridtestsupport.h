@@ -4,6 +4,8 @@
 
 #include "gridctrl.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QWidget>
 #include <string>
@@ -45,3 +47,18 @@ protected:
 // two fixed title rows merged in row 0, one index column, `bodyRows` rows,
 // `cols` columns of texts "r,c", format 0x8025.
 void FillLikeMemberTable(CGridCtrl& grid, int bodyRows, int cols);
+
+// A member-table-like grid 400 x 200 in an active recording parent: rows of
+// 20, the index column 50 wide, body columns 100 wide, no scroll bars
+// taking room; selection off as both views have it.
+class GridHostTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // Re-fills with `bodyRows` rows and `cols` columns and the sizes above.
+    void Fill(int bodyRows, int cols);
+    // Centre of a cell at the current scroll positions.
+    QPoint CenterOf(int row, int col) const;
+    RecordingParent parent;
+    CGridCtrl* grid = nullptr;
+    virtual CGridCtrl* MakeGrid() { return new CGridCtrl(); }
+};

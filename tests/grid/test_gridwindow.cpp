@@ -11,34 +11,7 @@
 
 namespace {
 
-// A member-table-like grid 400 x 200 in a recording parent: rows of 20,
-// the index column 50 wide, body columns 100 wide; no scroll bars take room
-// from the client area.
-class GridWindow : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        parent.show();
-        grid = new CGridCtrl();
-        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        ASSERT_TRUE(grid->Create(QRect(0, 0, 400, 200), &parent, IDC_GRID));
-        Fill(30, 5);
-    }
-    void Fill(int bodyRows, int cols)
-    {
-        FillLikeMemberTable(*grid, bodyRows, cols);
-        for (int r = 0; r < grid->GetNumRows(); ++r)
-            grid->ResizeRow(r, 20);
-        for (int c = 0; c < grid->GetNumCols(); ++c)
-            grid->SetColWidth(c, c == 0 ? 50 : 100, 0);
-        grid->EnableRedraw(true, true);
-        parent.Flush();
-        parent.Clear();
-    }
-    RecordingParent parent;
-    CGridCtrl* grid = nullptr;
-};
+class GridWindow : public GridHostTest {};
 
 }  // namespace
 
