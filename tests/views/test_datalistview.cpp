@@ -1,73 +1,24 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTest>
 #include <cstring>
-#include <memory>
 
-#include "commandids.h"
-#include "crevonappcore.h"
-#include "datalistview.h"
-#include "document.h"
-#include "pixelbuffer.h"
-#include "samplegen.h"
+#include "pointviewfixture.h"
 
 namespace {
 
 const QRgb WHITE = qRgb(255, 255, 255);
 const QRgb BLUE = qRgb(0, 0, 255);
 
-// A document opened from a generated file and a point view of 800 x 600.
-class PointViewTest : public ::testing::Test {
+class PointViewTest : public PointViewFixture {
 protected:
-    void SetUp() override
-    {
-        ForceScreenBitsPerPixel(32);
-        samplegen::SampleOptions options;
-        options.members = 2;
-        options.pointsPerMember = 10;
-        options.distinctImages = 3;
-        const std::string path = QDir::temp().filePath(QStringLiteral("points.trb")).toStdString();
-        ASSERT_TRUE(samplegen::WriteSampleFile(path, options));
-        doc = std::make_unique<CCrevonDoc>();
-        ASSERT_TRUE(doc->OnOpenDocument(path));
-        ASSERT_EQ(doc->m_current.members.size(), 2u);
-        view = std::make_unique<CDataListView>();
-        view->resize(800, 600);
-        view->show();
-        view->SetDocument(doc.get());
-    }
-    void TearDown() override
-    {
-        view.reset();
-        doc.reset();
-        ForceScreenBitsPerPixel(0);
-    }
-
-    void Show(int mode, int point = 0, int zoom = -1)
-    {
-        doc->m_selection = {SEL_POINT, 0, point};
-        doc->m_display.viewMode = mode;
-        if (zoom >= 0)
-            (mode == VIEW_IMAGE ? doc->m_display.imageZoom : doc->m_display.thumbZoom) = zoom;
-        doc->UpdateViews(nullptr, 0);
-    }
-    PointRecord& Point(int i) { return doc->m_current.members[0].points[i]; }
     std::vector<uint8_t> Decoded(int i)
     {
         std::vector<uint8_t> grey(IMAGE_BYTES);
         EXPECT_TRUE(CCrevonAppCore::DecodeJpeg(Point(i).ImageData(), grey.data(), Point(i).imageLength));
         return grey;
     }
-    QPoint Centre(const ViewRect& r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
-    void Move(QPoint at) { QTest::mouseMove(view->viewport(), at); }
-    const DisplayCell& Cell(int i = 0) { return view->GetRenderState().cells.at(i); }
-
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataListView> view;
 };
 
 }  // namespace

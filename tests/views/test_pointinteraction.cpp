@@ -1,21 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTest>
 #include <QWheelEvent>
-#include <memory>
 
 #include "commandids.h"
-#include "crevonappcore.h"
-#include "datalistview.h"
-#include "document.h"
-#include "pixelbuffer.h"
-#include "samplegen.h"
+#include "pointviewfixture.h"
 
 namespace {
 
@@ -25,59 +18,17 @@ struct Mark {
     bool operator==(const Mark&) const = default;
 };
 
-// A document opened from a generated file, shown in an 800 x 600 point view.
-class PointInteractionTest : public ::testing::Test {
+class PointInteractionTest : public PointViewFixture {
 protected:
-    void SetUp() override
-    {
-        ForceScreenBitsPerPixel(32);
-        samplegen::SampleOptions options;
-        options.members = 2;
-        options.pointsPerMember = 10;
-        options.distinctImages = 2;
-        const std::string path = QDir::temp().filePath(QStringLiteral("drag.trb")).toStdString();
-        ASSERT_TRUE(samplegen::WriteSampleFile(path, options));
-        doc = std::make_unique<CCrevonDoc>();
-        ASSERT_TRUE(doc->OnOpenDocument(path));
-        view = std::make_unique<CDataListView>();
-        view->resize(800, 600);
-        view->show();
-        view->SetDocument(doc.get());
-        view->SetCommandSender([this](unsigned id) { commands.push_back(id); });
-    }
-    void TearDown() override
-    {
-        view.reset();
-        doc.reset();
-        ForceScreenBitsPerPixel(0);
-    }
-
-    void Show(int mode, int point, int zoom)
-    {
-        doc->m_selection = {SEL_POINT, 0, point};
-        doc->m_display.viewMode = mode;
-        (mode == VIEW_IMAGE ? doc->m_display.imageZoom : doc->m_display.thumbZoom) = zoom;
-        doc->UpdateViews(nullptr, 0);
-    }
-    PointRecord& Point(int i) { return doc->m_current.members[0].points[i]; }
     Mark MarkOf(int i) { return {Point(i).x1, Point(i).y1, Point(i).x2, Point(i).y2, Point(i).width}; }
     void SetMark(int i, int x1, int y1, int x2, int y2)
     {
         Point(i).x1 = x1, Point(i).y1 = y1, Point(i).x2 = x2, Point(i).y2 = y2;
         Point(i).width = CCrevonAppCore::CalcCrackWidth(doc->m_current.members[0], Point(i));
     }
-    QPoint FirstMarkCentre()
-    {
-        const ViewRect r = view->GetRenderState().cells.at(0).firstMarkRect;
-        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    QWidget* vp() { return view->viewport(); }
+    QPoint FirstMarkCentre() { return Centre(Cell().firstMarkRect); }
     void Key(int key, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(view.get(), Qt::Key(key), mods); }
     size_t UndoCount() { return doc->m_undo.records.size(); }
-
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataListView> view;
-    std::vector<unsigned> commands;
 };
 
 }  // namespace
