@@ -15,6 +15,18 @@ std::string Describe(const RecordedMessage& m)
     return os.str();
 }
 
+SYSTEMTIME MakeTime(int y, int mo, int d, int h, int mi, int s)
+{
+    SYSTEMTIME st;
+    st.wYear = uint16_t(y);
+    st.wMonth = uint16_t(mo);
+    st.wDay = uint16_t(d);
+    st.wHour = uint16_t(h);
+    st.wMinute = uint16_t(mi);
+    st.wSecond = uint16_t(s);
+    return st;
+}
+
 std::vector<RecordedMessage> RecordingParent::Messages() const
 {
     std::vector<RecordedMessage> out;

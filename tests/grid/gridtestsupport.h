@@ -25,6 +25,9 @@ struct RecordedMessage {
 std::string Describe(const RecordedMessage& m);
 inline void PrintTo(const RecordedMessage& m, std::ostream* os) { *os << Describe(m); }
 
+// A calendar time with the given fields (milliseconds 0).
+SYSTEMTIME MakeTime(int y, int mo, int d, int h, int mi, int s);
+
 // Notification record in the log: (WM_NOTIFY, row, col, code).
 inline RecordedMessage Notify(int code, int row, int col) { return {WM_NOTIFY, row, col, code}; }
 inline RecordedMessage Msg(unsigned message, intptr_t w, intptr_t l) { return {message, w, l, 0}; }

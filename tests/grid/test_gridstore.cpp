@@ -3,21 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "drawtext.h"
-#include "gridctrl.h"
+#include "gridtestsupport.h"
 
 namespace {
-
-SYSTEMTIME Time(int y, int mo, int d, int h, int mi, int s)
-{
-    SYSTEMTIME st;
-    st.wYear = uint16_t(y);
-    st.wMonth = uint16_t(mo);
-    st.wDay = uint16_t(d);
-    st.wHour = uint16_t(h);
-    st.wMinute = uint16_t(mi);
-    st.wSecond = uint16_t(s);
-    return st;
-}
 
 bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b)
 {
@@ -128,7 +116,7 @@ TEST(GridStore, AddressesOutOfRangeAnswerNothing)
         EXPECT_FALSE(grid.CanEditCell(a.row, a.col));
         // Options and times of a missing cell: nothing stored, a zero time.
         EXPECT_FALSE(grid.SetCellOptions(a.row, a.col, QStringList{"a"}));
-        EXPECT_FALSE(grid.SetCellTime(a.row, a.col, Time(2009, 12, 4, 9, 41, 30)));
+        EXPECT_FALSE(grid.SetCellTime(a.row, a.col, MakeTime(2009, 12, 4, 9, 41, 30)));
         EXPECT_TRUE(SameTime(grid.GetCellTime(a.row, a.col), SYSTEMTIME()));
     }
     EXPECT_EQ(grid.RowHeightAt(-1), -1);
@@ -200,7 +188,7 @@ TEST(GridStore, FieldsThroughItemsAndAccessors)
     // Options, time and data survive ClearCell; text and state do not.
     grid.SetCellOptions(2, 1, QStringList{"检测", "监测"});
     grid.SetCellData(2, 1, 1);
-    grid.SetCellTime(2, 1, Time(2009, 12, 4, 9, 41, 30));
+    grid.SetCellTime(2, 1, MakeTime(2009, 12, 4, 9, 41, 30));
     grid.SetCellText(2, 1, "监测");
     grid.SetCellState(2, 1, GRIDSTATE_LISTEDIT | GRIDSTATE_SELECTED);
     grid.ClearCell(grid.CellAt(2, 1), 2, 1);
@@ -209,7 +197,7 @@ TEST(GridStore, FieldsThroughItemsAndAccessors)
     EXPECT_EQ(grid.GetSelectedCount(), 0u);
     EXPECT_EQ(grid.CellAt(2, 1)->options, (QStringList{"检测", "监测"}));
     EXPECT_EQ(grid.GetCellData(2, 1), 1);
-    EXPECT_TRUE(SameTime(grid.GetCellTime(2, 1), Time(2009, 12, 4, 9, 41, 30)));
+    EXPECT_TRUE(SameTime(grid.GetCellTime(2, 1), MakeTime(2009, 12, 4, 9, 41, 30)));
 }
 
 TEST(GridStore, SelectedCellsLeaveTheMapWithTheirRowsAndKeysNeverCollide)

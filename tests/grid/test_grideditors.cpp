@@ -1,0 +1,296 @@
+// The cell editors: opening by key and by click, the text editor's keys,
+// the list, date and time pickers, their commits and what the parent sees.
+
+#include <gtest/gtest.h>
+
+#include "gridtestsupport.h"
+#include "virtualkeys.h"
+
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QInputMethodEvent>
+#include <QTest>
+
+namespace {
+
+class GridEditors : public GridHostTest {
+protected:
+    // Opens the text editor on (row, col) by typing `key`.
+    CGridInPlaceEdit* TypeOn(int row, int col, Qt::Key key, const QString& text = QString())
+    {
+        grid->SetCurrentCell(row, col);
+        QTest::keyClick(grid, key);
+        parent.Flush();
+        parent.Clear();
+        if (!text.isEmpty() && grid->GetTextEditor())
+            QTest::keyClicks(grid->GetTextEditor(), text);
+        return grid->GetTextEditor();
+    }
+    // Opens the date or time picker on (4, 3) holding `time`.
+    QDateTimeEdit* OpenPicker(uint32_t state, const SYSTEMTIME& time)
+    {
+        grid->SetCellState(4, 3, state);
+        grid->SetCellTime(4, 3, time);
+        TypeOn(4, 3, Qt::Key_D);
+        QDateTimeEdit* editor = state == GRIDSTATE_DATEEDIT ? grid->GetDateEditor() : grid->GetTimeEditor();
+        EXPECT_TRUE(editor->isVisible());
+        return editor;
+    }
+};
+
+}  // namespace
+
+TEST_F(GridEditors, OpenedByKeyOrClick)
+{
+    struct Case {
+        Qt::Key key;
+        QString text;
+        bool allSelected;
+    };
+    for (const Case& c : {Case{Qt::Key_Q, "q", false}, Case{Qt::Key_Backspace, "3,", false},
+                          Case{Qt::Key_Return, "3,2", false}, Case{Qt::Key_Space, "3,2", true}}) {
+        grid->SetCellText(3, 2, "3,2");
+        CGridInPlaceEdit* ed = TypeOn(3, 2, c.key);
+        ASSERT_NE(ed, nullptr) << c.key;
+        EXPECT_EQ(ed->text(), c.text) << c.key;
+        EXPECT_EQ(ed->hasSelectedText(), c.allSelected) << c.key;
+        EXPECT_EQ(ed->selectedText(), c.allSelected ? c.text : QString()) << c.key;
+        grid->CloseCellEditors();
+    }
+    // A click on the focus cell opens it at once, caret at the end.
+    grid->SetCurrentCell(4, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(4, 2));
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    EXPECT_EQ(grid->GetTextEditor()->text(), "4,2");
+    EXPECT_EQ(grid->GetTextEditor()->cursorPosition(), 3);
+    EXPECT_FALSE(grid->GetTextEditor()->hasSelectedText());
+    EXPECT_EQ(grid->GetMouseMode(), GMM_IDLE);  // no edit-on-release with selection off
+    // Read-only cells and a grid that is not editable open nothing.
+    grid->CloseCellEditors();
+    grid->SetCellState(5, 2, GRIDSTATE_READONLY);
+    EXPECT_EQ(TypeOn(5, 2, Qt::Key_Q), nullptr);
+    grid->AllowEditing(false);
+    EXPECT_EQ(TypeOn(6, 2, Qt::Key_Q), nullptr);
+}
+
+TEST_F(GridEditors, ClickIntoAnotherRowWhileEditing)
+{
+    TypeOn(3, 2, Qt::Key_X, "yz");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(5, 3));
+    EXPECT_EQ(grid->GetCellText(3, 2), "xyz");
+    EXPECT_TRUE(grid->GetCellState(3, 2) & GRIDSTATE_MODIFIED);
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);
+    // Sent at once, in this order ...
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_ENDEDIT, 3, 2), Notify(GRIDN_SELCHANGING, 3, 2),
+                                                         Notify(GRIDN_SELCHANGED, 5, 3)}));
+    parent.Clear();
+    // ... and posted: the edit is read back before the selection moves on.
+    parent.Flush();
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 3, 2),
+                                                         Msg(WM_GRID_LBUTTONDOWN, 5, 3),
+                                                         Msg(WM_GRID_SELECTING, 5, 3)}));
+}
+
+TEST_F(GridEditors, TabContinuesInTheNextCell)
+{
+    CGridInPlaceEdit* first = TypeOn(3, 4, Qt::Key_A, "b");
+    ASSERT_NE(first, nullptr);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(grid->GetCellText(3, 4), "ab");
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(4, 1));  // wrapped to the next row
+    CGridInPlaceEdit* next = grid->GetTextEditor();
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, first);
+    EXPECT_EQ(next->Row(), 4);
+    EXPECT_EQ(next->selectedText(), "4,1");
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_ENDEDIT, 3, 4), Notify(GRIDN_SELCHANGING, 3, 4),
+                                                         Notify(GRIDN_SELCHANGED, 4, 1), Notify(GRIDN_BEGINEDIT, 4, 1)}));
+    parent.Clear();
+    parent.Flush();
+    // Column 1 was scrolled out by the first editor: back to the left, and
+    // one line down for the wrap.
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 3, 4), Msg(WM_GRID_SELECTING, 4, 1),
+                                                         Msg(WM_GRID_SCROLLED, 0, 50), Msg(WM_GRID_SCROLLED, 1, 0)}));
+
+    // The first editor has ended: closing the editors finds only the live one.
+    parent.Clear();
+    GridClosedEdit closed;
+    EXPECT_TRUE(grid->CloseCellEditors(&closed));
+    EXPECT_TRUE(closed.text_editor);
+    EXPECT_EQ(closed.row, 4);
+    EXPECT_EQ(closed.col, 1);
+    EXPECT_EQ(closed.text, "4,1");
+    EXPECT_FALSE(grid->CloseCellEditors());
+    parent.Flush();
+    EXPECT_EQ(parent.Messages(), (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 1)}));
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(4, 1));
+
+    // Tab in the last cell of the grid opens the same cell again.
+    CGridInPlaceEdit* last = TypeOn(31, 4, Qt::Key_Return);
+    QTest::keyClick(last, Qt::Key_Tab);
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    EXPECT_EQ(grid->GetTextEditor()->Row(), 31);
+    EXPECT_EQ(grid->GetTextEditor()->Col(), 4);
+}
+
+TEST_F(GridEditors, ArrowsEndTypedEditsAndMoveTheCaretInClickedOnes)
+{
+    CGridInPlaceEdit* typed = TypeOn(5, 2, Qt::Key_K);
+    QTest::keyClick(typed, Qt::Key_Right);
+    EXPECT_EQ(grid->GetCellText(5, 2), "k");
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(5, 3));
+    ASSERT_NE(grid->GetTextEditor(), nullptr);  // continued in the next cell
+    EXPECT_EQ(grid->GetTextEditor()->Col(), 3);
+    grid->CloseCellEditors();
+
+    grid->SetCurrentCell(6, 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(6, 2));
+    CGridInPlaceEdit* clicked = grid->GetTextEditor();
+    ASSERT_NE(clicked, nullptr);
+    QTest::keyClick(clicked, Qt::Key_Left);
+    EXPECT_EQ(grid->GetTextEditor(), clicked);
+    EXPECT_EQ(clicked->cursorPosition(), 2);
+    QTest::keyClick(clicked, Qt::Key_Down);  // Up and Down keep editing too
+    EXPECT_EQ(grid->GetTextEditor(), clicked);
+    QTest::keyClick(clicked, Qt::Key_Right, Qt::ControlModifier);  // with Ctrl: always ends
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(6, 3));
+    EXPECT_NE(grid->GetTextEditor(), clicked);
+}
+
+TEST_F(GridEditors, EscRestoresAndStillReports)
+{
+    CGridInPlaceEdit* ed = TypeOn(3, 2, Qt::Key_Z, "zz");
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClick(ed, Qt::Key_Escape);
+    EXPECT_EQ(grid->GetCellText(3, 2), "3,2");
+    EXPECT_FALSE(grid->GetCellState(3, 2) & GRIDSTATE_MODIFIED);
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(3, 2));
+    parent.Flush();
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_ENDEDIT, 3, 2), Msg(WM_GRID_CELLCHANGED, 3, 2)}));
+
+    // Esc typed without an editor opens one and ends it at once.
+    parent.Clear();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);
+    parent.Flush();
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_BEGINEDIT, 3, 2), Notify(GRIDN_ENDEDIT, 3, 2),
+                                                         Msg(WM_GRID_CELLCHANGED, 3, 2)}));
+    EXPECT_FALSE(grid->CloseCellEditors());
+}
+
+TEST_F(GridEditors, AnEndedEditorIsNotFinishedAgain)
+{
+    CGridInPlaceEdit* ed = TypeOn(3, 2, Qt::Key_M);
+    QPointer<CGridInPlaceEdit> guard(ed);
+    QTest::keyClick(ed, Qt::Key_Return);
+    ASSERT_FALSE(guard.isNull());  // deletion still pending
+    EXPECT_FALSE(grid->CloseCellEditors());
+    parent.Flush();
+    EXPECT_EQ(parent.Messages(), (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 3, 2)}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(GridEditors, TypingGrowsTheEditorUpToTheRightEdgeAndAltIsSwallowed)
+{
+    CGridInPlaceEdit* ed = TypeOn(3, 1, Qt::Key_A);
+    ASSERT_NE(ed, nullptr);
+    const int start = ed->width();
+    QTest::keyClicks(ed, "bcdefghijklmnop");
+    const QFontMetrics fm(ed->font());
+    const int wanted = fm.horizontalAdvance(ed->text() + "  ");
+    EXPECT_EQ(ed->width(), std::max(start, std::min(wanted, 400 - ed->x())));
+    QTest::keyClicks(ed, QString(60, QChar('w')));
+    EXPECT_EQ(ed->geometry().right() + 1, 400);  // never beyond the grid's edge
+    const int wide = ed->width();
+    ed->clear();
+    QTest::keyClick(ed, Qt::Key_A);
+    EXPECT_EQ(ed->width(), wide);  // never narrower
+    QTest::keyClick(ed, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(ed->text(), "a");
+}
+
+TEST_F(GridEditors, InputMethodTextOpensTheEditor)
+{
+    grid->SetCurrentCell(4, 2);
+    QInputMethodEvent im;
+    im.setCommitString(QString::fromUtf8("检测"));
+    QCoreApplication::sendEvent(grid, &im);
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    EXPECT_EQ(grid->GetTextEditor()->text(), QString::fromUtf8("检测"));
+    grid->CloseCellEditors();
+    EXPECT_EQ(grid->GetCellText(4, 2), QString::fromUtf8("检测"));
+}
+
+TEST_F(GridEditors, ListEditorCommitsOnChoiceAndPosts)
+{
+    grid->SetCellState(3, 2, grid->GetCellState(3, 2) | GRIDSTATE_LISTEDIT);
+    grid->SetCellOptions(3, 2, QStringList{QString::fromUtf8("检测"), QString::fromUtf8("监测")});
+    grid->SetCellData(3, 2, 1);
+    grid->SetCellText(3, 2, QString::fromUtf8("监测"));
+    TypeOn(3, 2, Qt::Key_Escape);  // any character only opens the picker
+    QComboBox* list = grid->GetListEditor();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);
+    EXPECT_EQ(list->currentIndex(), 1);
+    EXPECT_EQ(grid->GetCellText(3, 2), "");  // nothing shows under the picker
+    QTest::keyClick(list, Qt::Key_Up);       // choosing commits at once
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(grid->GetCellText(3, 2), QString::fromUtf8("检测"));
+    EXPECT_EQ(grid->GetCellData(3, 2), 0);
+    EXPECT_TRUE(parent.log.empty());  // posted, not sent
+    parent.Flush();
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 3, 2)}));
+
+    // Nothing chosen (the data names no choice): no change.
+    grid->SetCellData(3, 2, 7);
+    grid->SetCellText(3, 2, "old");
+    TypeOn(3, 2, Qt::Key_Space);
+    EXPECT_EQ(list->currentIndex(), -1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(6, 2));  // a press commits
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(grid->GetCellText(3, 2), "old");
+    EXPECT_EQ(grid->GetCellData(3, 2), 7);
+    parent.Flush();
+    EXPECT_EQ(parent.Messages().front(), Msg(WM_GRID_CELLCHANGED, 3, 2));
+}
+
+TEST_F(GridEditors, DateCommitsAtOnceAndSends)
+{
+    QDateTimeEdit* date = OpenPicker(GRIDSTATE_DATEEDIT, MakeTime(2009, 12, 4, 9, 41, 30));
+    EXPECT_EQ(date->date(), QDate(2009, 12, 4));
+    date->setDate(QDate(2009, 3, 5));
+    // Sent: the parent has it when the change returns.
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 3)}));
+    EXPECT_FALSE(date->isVisible());
+    EXPECT_EQ(grid->GetCellText(4, 3), "2009-3-5");
+    EXPECT_EQ(grid->GetCellTime(4, 3).wDay, 5);
+    EXPECT_EQ(grid->GetCellTime(4, 3).wHour, 9);
+}
+
+TEST_F(GridEditors, TimeCommitsAtTheNextPressAndSends)
+{
+    QDateTimeEdit* time = OpenPicker(GRIDSTATE_TIMEEDIT, MakeTime(2009, 12, 4, 8, 0, 0));
+    time->setTime(QTime(9, 5, 7));
+    EXPECT_TRUE(parent.log.empty());  // nothing stored yet
+    EXPECT_EQ(grid->GetCellText(4, 3), "");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(7, 1));
+    EXPECT_EQ(grid->GetCellText(4, 3), "9:05:07");
+    EXPECT_EQ(grid->GetCellTime(4, 3).wMinute, 5);
+    ASSERT_FALSE(parent.log.empty());
+    EXPECT_EQ(parent.log.front(), Msg(WM_GRID_CELLCHANGED, 4, 3));  // sent before the click's own steps
+
+    // Closed without commit: nothing stored, the cell stays empty.
+    parent.Clear();
+    TypeOn(4, 3, Qt::Key_T);
+    time->setTime(QTime(10, 0, 0));
+    GridClosedEdit closed;
+    EXPECT_TRUE(grid->CloseCellEditors(&closed));
+    EXPECT_FALSE(closed.text_editor);
+    EXPECT_EQ(closed.row, 4);
+    EXPECT_EQ(grid->GetCellText(4, 3), "");
+    EXPECT_EQ(grid->GetCellTime(4, 3).wHour, 9);
+    parent.Flush();
+    EXPECT_TRUE(parent.Messages().empty());
+}
