@@ -173,9 +173,13 @@ QString ExecValue(const QString& exePath)
             arg += QLatin1Char('%');
         arg += c;
     }
+    // Some launchers look the program up before they expand %%, so a path
+    // with a % is started through env, which they find as it is.
+    QString value = QLatin1Char('"') + arg + QStringLiteral("\" %f");
+    if (exePath.contains(QLatin1Char('%')))
+        value.prepend(QStringLiteral("env "));
     // The value itself is a string of the desktop entry: every backslash
     // is written twice.
-    QString value = QLatin1Char('"') + arg + QStringLiteral("\" %f");
     value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     return value;
 }

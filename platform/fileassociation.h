@@ -16,8 +16,9 @@ QString DesktopFilePath(const QString& typeName);
 QString MimeAppsListPath();
 
 // The Exec value for the executable, quoted and escaped by the desktop
-// entry rules (as it appears in the file); empty for a path holding control
-// characters, which cannot be registered.
+// entry rules (as it appears in the file; a path with % is started through
+// env); empty for a path holding control characters, which cannot be
+// registered.
 QString ExecValue(const QString& exePath);
 
 }  // namespace FileAssociation

@@ -47,7 +47,7 @@ TEST(FileAssociation, ExecValueQuotesAndEscapes)
     using FileAssociation::ExecValue;
     EXPECT_EQ(ExecValue(QStringLiteral("/opt/crevon/crevon")), QStringLiteral("\"/opt/crevon/crevon\" %f"));
     EXPECT_EQ(ExecValue(QStringLiteral("/a b/\"q\"$x`y`%z\\w")),
-              QStringLiteral("\"/a b/\\\\\"q\\\\\"\\\\$x\\\\`y\\\\`%%z\\\\\\\\w\" %f"));
+              QStringLiteral("env \"/a b/\\\\\"q\\\\\"\\\\$x\\\\`y\\\\`%%z\\\\\\\\w\" %f"));
     EXPECT_TRUE(ExecValue(QStringLiteral("/a\nb/crevon")).isEmpty());
     EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, QStringLiteral("/a\tb")));
     EXPECT_FALSE(RegisterFileType(kExt, QStringLiteral("/a\tb"), kType, {}, kDescription));
@@ -110,7 +110,7 @@ TEST(FileAssociation, DesktopToolsAcceptTheResult)
     if (validate.isEmpty() || xdgMime.isEmpty())
         GTEST_SKIP() << "desktop-file-utils or xdg-utils missing";
 
-    const QString exe = Home() + QStringLiteral("/my apps/\"crevon\" $1");
+    const QString exe = Home() + QStringLiteral("/my apps/\"crevon\" $1 `x` 100%");
     ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
     int code = -1;
     const QString report = RunTool(validate, {FileAssociation::DesktopFilePath(kType)}, &code);
@@ -125,4 +125,36 @@ TEST(FileAssociation, DesktopToolsAcceptTheResult)
               QStringLiteral("application/x-qeltrb"));
     EXPECT_EQ(RunTool(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("application/x-qeltrb")}),
               QStringLiteral("crevon-qeltrb.desktop"));
+}
+
+TEST(FileAssociation, OpeningADataFileStartsThisExecutableWithIt)
+{
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    if (gio.isEmpty())
+        GTEST_SKIP() << "gio missing";
+    // A stand-in program in an awkward folder that writes down its arguments.
+    const QString folder = Home() + QStringLiteral("/my apps/\"q\" $1 `x` 100%");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString exe = folder + QStringLiteral("/crevon");
+    const QString record = Home() + QStringLiteral("/args.txt");
+    QFile script(exe);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$HOME/args.tmp\" && mv \"$HOME/args.tmp\" \"$HOME/args.txt\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+
+    const QString sample = Home() + QStringLiteral("/two words.trb");
+    QFile data(sample);
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write(QByteArray(64, '\x01'));
+    data.close();
+    int code = -1;
+    const QString output = RunTool(gio, {QStringLiteral("open"), sample}, &code);
+    ASSERT_EQ(code, 0) << output.toStdString();
+    for (int i = 0; i < 200 && !QFileInfo::exists(record); ++i)
+        QThread::msleep(25);
+    QFile args(record);
+    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(args.readAll()), exe + QLatin1Char('\n') + sample + QLatin1Char('\n'));
 }
