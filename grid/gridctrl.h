@@ -215,6 +215,9 @@ public:
     virtual void OnCopyCmd() {}
     virtual void OnPasteCmd() {}
     virtual void OnSelectAllCmd() { SelectAllCells(); }
+    // Starts dragging the selected cells' text (drag and drop comes with the
+    // clipboard; both views keep it switched off).
+    virtual void StartDrag() {}
 
     // ---- cell editors
     virtual void BeginCellEdit(int row, int col, unsigned firstKey);

@@ -484,6 +484,9 @@ void CGridCtrl::OnMouseMove(QPoint point, Qt::MouseButtons buttons)
     case GMM_SIZING_COL:
         SetSizingLine(QRect(point.x(), 0, 2, client.height()));
         break;
+    case GMM_DRAG_PENDING:
+        StartDrag();
+        break;
     default:
         break;
     }

@@ -69,6 +69,7 @@ CGridCtrl::CGridCtrl(int rows, int cols, int fixedRows, int fixedCols)
 
 CGridCtrl::~CGridCtrl()
 {
+    m_bCreated = false;  // nothing is reported while the cells go
     DeleteAllCells();
 }
 
