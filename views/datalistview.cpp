@@ -52,7 +52,8 @@ CDataListView::CDataListView(QWidget* parent)
 
 CDataListView::~CDataListView()
 {
-    qApp->removeEventFilter(this);
+    if (qApp)
+        qApp->removeEventFilter(this);
     m_renderTimer.stop();
     ReleaseMemoryDC();
     if (m_pDocument)
