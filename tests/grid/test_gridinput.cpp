@@ -35,6 +35,21 @@ public:
     }
 };
 
+// A grid that counts the clipboard commands its keys call.
+class CommandGrid : public CGridCtrl {
+public:
+    std::string calls;
+    void OnCutCmd() override { calls += 'X'; }
+    void OnCopyCmd() override { calls += 'C'; }
+    void OnPasteCmd() override { calls += 'V'; }
+    void OnSelectAllCmd() override { calls += 'A'; }
+};
+
+class GridCommands : public GridHostTest {
+protected:
+    CGridCtrl* MakeGrid() override { return new CommandGrid(); }
+};
+
 class GridAutoScroll : public GridHostTest {
 protected:
     CGridCtrl* MakeGrid() override { return new CursorGrid(); }
@@ -318,4 +333,17 @@ TEST_F(GridInput, WheelTurnsScrollByLines)
     QCoreApplication::sendEvent(grid->viewport(), &down);
     QCoreApplication::sendPostedEvents(grid, 0);
     EXPECT_EQ(grid->GetScrollPosition(SB_VERT), 60);
+}
+
+TEST_F(GridCommands, CtrlKeysCallTheClipboardCommandsOnlyWithAFocusCell)
+{
+    auto* g = static_cast<CommandGrid*>(grid);
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X})
+        QTest::keyClick(grid, k, Qt::ControlModifier);
+    EXPECT_EQ(g->calls, "");
+    grid->SetCurrentCell(4, 2);
+    for (Qt::Key k : {Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_B})
+        QTest::keyClick(grid, k, Qt::ControlModifier);
+    EXPECT_EQ(g->calls, "ACVX");
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);  // Ctrl+letter types nothing
 }
