@@ -72,6 +72,32 @@ size_t CArchive::Read(void* buffer, size_t n)
     return done;
 }
 
+size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
+{
+    if (m_mode != load || n == 0)
+        return 0;
+    if (!m_file) {
+        const size_t got = std::min(n, m_srcSize - m_srcPos);
+        out.insert(out.end(), m_src + m_srcPos, m_src + m_srcPos + got);
+        m_srcPos += got;
+        return got;
+    }
+    size_t done = 0;
+    while (done < n) {
+        if (m_bufPos == m_bufEnd) {
+            FillBuffer();
+            if (m_bufEnd == 0)
+                break;
+        }
+        const size_t take = std::min(n - done, m_bufEnd - m_bufPos);
+        const uint8_t* at = m_buffer.data() + m_bufPos;
+        out.insert(out.end(), at, at + take);
+        m_bufPos += take;
+        done += take;
+    }
+    return done;
+}
+
 void CArchive::Write(const void* buffer, size_t n)
 {
     if (m_mode != store || n == 0 || m_failed)

@@ -38,6 +38,10 @@ public:
 
     // Reads up to n bytes; returns the number delivered.
     size_t Read(void* buffer, size_t n);
+    // Reads up to n bytes onto the end of `out`; returns the number
+    // appended. The vector grows only by the bytes delivered, so no room is
+    // cleared beforehand only to be overwritten.
+    size_t ReadAppend(std::vector<uint8_t>& out, size_t n);
     // Appends n bytes.
     void Write(const void* buffer, size_t n);
     // Appends n zero bytes.

@@ -256,9 +256,13 @@ bool CDataFileIO::ReadPoint(CArchive& ar, PointRecord& point, int version)
             point.imageLength = 0;
             return false;
         }
-        // Bytes past the end of the data stay zero.
-        std::vector<uint8_t> bytes(static_cast<size_t>(point.imageLength));
-        ar.Read(bytes.data(), bytes.size());
+        // The image is filled straight from the archive; only the bytes
+        // past the end of the data are zeroed.
+        const size_t length = static_cast<size_t>(point.imageLength);
+        std::vector<uint8_t> bytes;
+        bytes.reserve(length);
+        ar.ReadAppend(bytes, length);
+        bytes.resize(length);
         point.image = MakeImageBytes(std::move(bytes));
     }
     return true;

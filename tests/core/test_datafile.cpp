@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -417,6 +418,57 @@ TEST(DataFile, TruncationKeepsOldValuesByteByByte)
         EXPECT_STREQ(set.members[0].points[1].number, "001");
         EXPECT_EQ(set.members[0].points[1].imageLength, 0);
     }
+}
+
+// Image bytes are appended straight from the archive: across the file
+// archive's buffer, stopping at the end of the data, and a truncated image
+// is still its full length with zeros where the data ran out.
+TEST(DataFile, ImagesReadAcrossTheFileBufferAndZeroTheMissingTail)
+{
+    PointRecord p;
+    std::vector<uint8_t> image(150000);
+    for (size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 13 + 1);
+    p.imageLength = static_cast<int32_t>(image.size());
+    p.image = MakeImageBytes(image);
+    const std::vector<uint8_t> full = Fixture().Point(p).Bytes();
+    const size_t cut = 20000;  // the file ends 20000 bytes into the image
+    const std::vector<uint8_t> bytes(full.begin(), full.end() - static_cast<long>(image.size() - cut));
+
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "image.bin";
+    {
+        CArchive out(path.string(), CArchive::store);
+        out.Write(full.data(), full.size());
+        ASSERT_TRUE(out.Close());
+    }
+    {   // Appending keeps what the vector held and stops at the end.
+        CArchive in(path.string(), CArchive::load);
+        std::vector<uint8_t> got{9};
+        EXPECT_EQ(in.ReadAppend(got, 3), 3u);
+        EXPECT_EQ(in.ReadAppend(got, 100000), 100000u);  // larger than the buffer
+        EXPECT_EQ(in.ReadAppend(got, full.size()), full.size() - 100003);
+        EXPECT_EQ(in.ReadAppend(got, 1), 0u);
+        ASSERT_EQ(got.size(), full.size() + 1);
+        EXPECT_EQ(got[0], 9);
+        EXPECT_TRUE(std::equal(full.begin(), full.end(), got.begin() + 1));
+    }
+    {
+        CArchive out(path.string(), CArchive::store);
+        out.Write(bytes.data(), bytes.size());
+        ASSERT_TRUE(out.Close());
+    }
+    std::vector<uint8_t> expected(image.begin(), image.begin() + cut);
+    expected.resize(image.size(), 0);
+    CArchive fromFile(path.string(), CArchive::load);
+    CArchive fromMemory(bytes.data(), bytes.size());
+    for (CArchive* in : {&fromFile, &fromMemory}) {
+        PointRecord q;
+        ASSERT_TRUE(CDataFileIO::ReadPoint(*in, q, 2));
+        ASSERT_EQ(q.imageLength, p.imageLength);
+        ASSERT_TRUE(q.image);
+        EXPECT_EQ(*q.image, expected);
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(DataFile, DateTimeReadsAndWritesEightBytes)
