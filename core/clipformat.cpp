@@ -7,6 +7,7 @@
 #include "archive.h"
 #include "datafile.h"
 #include "edit.h"
+#include "recordcodec.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ constexpr size_t kPointCountAt = 104;
 static_assert(kDataSetAt + CLIP_DATASET_SIZE == CLIP_RECORD_SIZE);
 static_assert(kMemberAt + CLIP_MEMBER_SIZE == kDataSetAt);
 static_assert(kPointAt + CLIP_POINT_SIZE == kMemberAt);
+static_assert(kImageLengthAt == POINT_HEAD_SIZE + 2);
 
 // Bytes of a point's image that travel with it.
 int64_t CarriedImageBytes(const PointRecord& p)
@@ -28,18 +30,11 @@ int64_t CarriedImageBytes(const PointRecord& p)
     return p.imageLength > 0 ? p.imageLength : 0;
 }
 
+// A point image is the shared point head, 2 zero bytes, imageLength, the
+// automatic reading, 4 zero bytes and sourceIndex.
 void EncodePointImage(const PointRecord& p, uint8_t* out)
 {
-    std::memcpy(out + 0, p.number, 32);
-    std::memcpy(out + 32, p.remark, 64);
-    EncodeDateTime(p.time, out + 96);
-    StoreLE(out + 104, p.width);
-    StoreLE(out + 108, p.x1);
-    StoreLE(out + 112, p.y1);
-    StoreLE(out + 116, p.x2);
-    StoreLE(out + 120, p.y2);
-    out[124] = p.reserved;
-    out[125] = p.ticked;
+    EncodePointHead(p, out);
     StoreLE(out + kImageLengthAt, p.imageLength);
     EncodeAutoReading(p.autoReading, out + 132);
     StoreLE(out + 176, p.sourceIndex);
@@ -47,31 +42,18 @@ void EncodePointImage(const PointRecord& p, uint8_t* out)
 
 void DecodePointImage(const uint8_t* in, PointRecord& p)
 {
-    std::memcpy(p.number, in + 0, 32);
-    std::memcpy(p.remark, in + 32, 64);
-    DecodeDateTime(in + 96, p.time);
-    p.width = LoadLE<float>(in + 104);
-    p.x1 = LoadLE<int32_t>(in + 108);
-    p.y1 = LoadLE<int32_t>(in + 112);
-    p.x2 = LoadLE<int32_t>(in + 116);
-    p.y2 = LoadLE<int32_t>(in + 120);
-    p.reserved = in[124];
-    p.ticked = in[125];
+    DecodePointHead(in, p);
     p.imageLength = LoadLE<int32_t>(in + kImageLengthAt);
     DecodeAutoReading(in + 132, p.autoReading);
     p.sourceIndex = LoadLE<int32_t>(in + 176);
 }
 
+// A member image is the shared member head, 2 zero bytes, the calibration,
+// 8 zero bytes, the statistics, sourceIndex and expanded.
 void EncodeMemberImage(const MemberRecord& m, uint8_t* out)
 {
-    std::memcpy(out + 0, m.name, 32);
-    std::memcpy(out + 32, m.remark, 64);
-    EncodeDateTime(m.time, out + 96);
     // The count written is the number of points that follow.
-    StoreLE(out + kPointCountAt, static_cast<int32_t>(m.points.size()));
-    out[108] = m.kind;
-    out[109] = m.ticked;
-    std::memcpy(out + 110, m.reserved, 8);
+    EncodeMemberHead(m, static_cast<int32_t>(m.points.size()), out);
     EncodeCalibration(m.calibration, out + 120);
     StoreLE(out + 328, m.maxWidth);
     StoreLE(out + 332, m.minWidth);
@@ -82,13 +64,7 @@ void EncodeMemberImage(const MemberRecord& m, uint8_t* out)
 
 void DecodeMemberImage(const uint8_t* in, MemberRecord& m)
 {
-    std::memcpy(m.name, in + 0, 32);
-    std::memcpy(m.remark, in + 32, 64);
-    DecodeDateTime(in + 96, m.time);
-    m.pointCount = LoadLE<int32_t>(in + kPointCountAt);
-    m.kind = in[108];
-    m.ticked = in[109];
-    std::memcpy(m.reserved, in + 110, 8);
+    DecodeMemberHead(in, m);
     DecodeCalibration(in + 120, m.calibration);
     m.maxWidth = LoadLE<float>(in + 328);
     m.minWidth = LoadLE<float>(in + 332);

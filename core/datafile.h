@@ -64,13 +64,3 @@ public:
     static void WritePoint(CArchive& ar, const PointRecord& point);
     static void WriteDateTime(CArchive& ar, const DateTimeStamp& stamp);
 };
-
-// Field-by-field codecs of the blocks that other fixed layouts share with the
-// data file (the private clipboard embeds the same stamp, automatic reading
-// and calibration layouts).
-void EncodeDateTime(const DateTimeStamp& stamp, uint8_t* out);        // 8 bytes
-void DecodeDateTime(const uint8_t* in, DateTimeStamp& stamp);
-void EncodeAutoReading(const AutoReadingBlock& block, uint8_t* out);  // 40 bytes
-void DecodeAutoReading(const uint8_t* in, AutoReadingBlock& block);
-void EncodeCalibration(const CalibrationBlock& block, uint8_t* out);  // 200 bytes
-void DecodeCalibration(const uint8_t* in, CalibrationBlock& block);
