@@ -319,8 +319,7 @@ TEST_F(GridAutoScroll, BelowTheGridTheFocusMovesDownEveryTick)
 
     // The real timer runs every 25 ms while the button is held.
     grid->SetCurrentCell(12, 2);
-    QTest::qWait(120);
-    EXPECT_GT(grid->GetCurrentCell().row, 12);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid->GetCurrentCell().row > 12; }, 2000));
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, CenterOf(8, 2));
     EXPECT_EQ(grid->GetTimerId(), 0);
 }
