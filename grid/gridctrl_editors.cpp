@@ -61,6 +61,7 @@ void CGridCtrl::CreateEditors()
     m_dateEditor->setDisplayFormat(QStringLiteral("yyyy-M-d"));
     m_dateEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_dateEditor->setGeometry(initial);
+    m_dateEditor->installEventFilter(this);
     connect(m_dateEditor, &QDateTimeEdit::dateTimeChanged, this, [this] { OnDateEditorChange(); });
 
     m_timeEditor = new QDateTimeEdit(viewport());
@@ -68,6 +69,7 @@ void CGridCtrl::CreateEditors()
     m_timeEditor->setDisplayFormat(QStringLiteral("H:mm:ss"));
     m_timeEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeEditor->setGeometry(initial);
+    m_timeEditor->installEventFilter(this);
     connect(m_timeEditor, &QDateTimeEdit::dateTimeChanged, this, [this] { OnTimeEditorChange(); });
 
     m_listEditor->hide();
@@ -77,9 +79,17 @@ void CGridCtrl::CreateEditors()
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == m_listEditor && e->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-        OnListEditorKillFocus();
+    if (e->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (watched == m_listEditor && reason != Qt::PopupFocusReason)
+            OnListEditorKillFocus();
+        // A press anywhere else ends an open date or time picker as a press
+        // in the grid does.
+        if (reason == Qt::MouseFocusReason && watched == m_dateEditor)
+            CommitDateEditor();
+        if (reason == Qt::MouseFocusReason && watched == m_timeEditor)
+            CommitTimeEditor();
+    }
     return QAbstractScrollArea::eventFilter(watched, e);
 }
 

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -293,4 +294,18 @@ TEST_F(GridEditors, TimeCommitsAtTheNextPressAndSends)
     EXPECT_EQ(grid->GetCellTime(4, 3).wHour, 9);
     parent.Flush();
     EXPECT_TRUE(parent.Messages().empty());
+}
+
+TEST_F(GridEditors, APressOutsideTheGridCommitsTheTime)
+{
+    QLineEdit other(&parent);
+    other.setGeometry(0, 250, 100, 20);
+    other.show();
+    QDateTimeEdit* time = OpenPicker(GRIDSTATE_TIMEEDIT, MakeTime(2009, 12, 4, 8, 0, 0));
+    ASSERT_TRUE(time->hasFocus());
+    time->setTime(QTime(9, 41, 30));
+    QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(time->isVisible());
+    EXPECT_EQ(grid->GetCellText(4, 3), "9:41:30");
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 3)}));
 }
