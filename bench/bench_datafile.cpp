@@ -3,43 +3,26 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
-#include "archive.h"
+#include "benchsample.h"
 #include "crevonappcore.h"
-#include "datafile.h"
-#include "samplegen.h"
 
 namespace {
 
 struct Sample {
     DataSet set;
     std::vector<uint8_t> bytes;  // the set as the writer writes it
-    std::filesystem::path file;
+    benchsample::TempFile file{"crevon_bench_datafile.trb"};
     int points = 0;
 
-    Sample()
+    Sample() : set(benchsample::MakeLargeSet(50)), bytes(benchsample::FileBytes(set))
     {
-        samplegen::SampleOptions o;
-        o.members = 100;
-        o.pointsPerMember = 50;
-        o.distinctImages = 64;  // real JPEGs of about 40 KB, shared to save set-up time
-        o.seed = 3;
-        set = samplegen::MakeDataSet(o);
-        CArchive ar;
-        CDataFileIO::WriteDataSet(ar, set);
-        bytes = ar.TakeBuffer();
         for (const MemberRecord& m : set.members)
             points += m.pointCount;
-        file = std::filesystem::temp_directory_path() / "crevon_bench_datafile.trb";
-        std::FILE* f = std::fopen(file.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
+        benchsample::WriteFile(file.path, bytes);
     }
-    ~Sample() { std::filesystem::remove(file); }
 };
 
 Sample& GetSample()
@@ -50,8 +33,16 @@ Sample& GetSample()
 
 void SetBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                            static_cast<int64_t>(GetSample().bytes.size()));
+    benchsample::SetBytesProcessed(state, GetSample().bytes.size());
+}
+
+// One timed read of a data set from `ar`.
+void ReadSet(benchmark::State& state, CArchive& ar)
+{
+    DataSet set;
+    if (!CDataFileIO::ReadDataSet(ar, set))
+        state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(set.members.data());
 }
 
 void BM_RawReadFromMemory(benchmark::State& state)
@@ -69,11 +60,8 @@ void BM_ReadDataSetFromMemory(benchmark::State& state)
 {
     const Sample& s = GetSample();
     for (auto _ : state) {
-        DataSet set;
         CArchive ar(s.bytes.data(), s.bytes.size());
-        if (!CDataFileIO::ReadDataSet(ar, set))
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(set.members.data());
+        ReadSet(state, ar);
     }
     SetBytes(state);
 }
@@ -83,10 +71,7 @@ void BM_RawReadFromFile(benchmark::State& state)
     const Sample& s = GetSample();
     for (auto _ : state) {
         std::vector<uint8_t> copy(s.bytes.size());
-        std::FILE* f = std::fopen(s.file.c_str(), "rb");
-        const size_t got = std::fread(copy.data(), 1, copy.size(), f);
-        std::fclose(f);
-        if (got != copy.size())
+        if (!benchsample::ReadFile(s.file.path, copy))
             state.SkipWithError("short read");
         benchmark::DoNotOptimize(copy.data());
     }
@@ -97,11 +82,8 @@ void BM_ReadDataSetFromFile(benchmark::State& state)
 {
     const Sample& s = GetSample();
     for (auto _ : state) {
-        DataSet set;
-        CArchive ar(s.file.string(), CArchive::load);
-        if (!CDataFileIO::ReadDataSet(ar, set))
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(set.members.data());
+        CArchive ar(s.file.path.string(), CArchive::load);
+        ReadSet(state, ar);
     }
     SetBytes(state);
 }
@@ -131,27 +113,22 @@ void BM_WriteDataSetToMemory(benchmark::State& state)
 void BM_RawWriteToFile(benchmark::State& state)
 {
     const Sample& s = GetSample();
-    const std::filesystem::path out = s.file.string() + ".out";
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(out.c_str(), "wb");
-        std::fwrite(s.bytes.data(), 1, s.bytes.size(), f);
-        std::fclose(f);
-    }
-    std::filesystem::remove(out);
+    const benchsample::TempFile out{"crevon_bench_datafile.out"};
+    for (auto _ : state)
+        benchsample::WriteFile(out.path, s.bytes);
     SetBytes(state);
 }
 
 void BM_WriteDataSetToFile(benchmark::State& state)
 {
     const Sample& s = GetSample();
-    const std::filesystem::path out = s.file.string() + ".out";
+    const benchsample::TempFile out{"crevon_bench_datafile.out"};
     for (auto _ : state) {
-        CArchive ar(out.string(), CArchive::store);
+        CArchive ar(out.path.string(), CArchive::store);
         CDataFileIO::WriteDataSet(ar, s.set);
         if (!ar.Close())
             state.SkipWithError("write failed");
     }
-    std::filesystem::remove(out);
     SetBytes(state);
 }
 

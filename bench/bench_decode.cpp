@@ -8,12 +8,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "benchsample.h"
 #include "jpegdecode.h"
-#include "samplegen.h"
 
 namespace {
 
@@ -21,23 +22,15 @@ constexpr double kMegapixels = JPEG_IMAGE_BYTES / 1e6;
 
 struct Images {
     std::vector<std::vector<uint8_t>> jpegs;
-    std::vector<std::filesystem::path> files;
+    std::deque<benchsample::TempFile> files;
 
     Images()
     {
-        const auto dir = std::filesystem::temp_directory_path();
         for (int i = 0; i < 8; ++i) {
             jpegs.push_back(samplegen::MakeCrackJpeg(200 + 10 * i, 240, 260 + 12 * i, 250 + i, 100 + i));
-            files.push_back(dir / ("crevon_bench_decode_" + std::to_string(i) + ".jpg"));
-            std::FILE* f = std::fopen(files.back().c_str(), "wb");
-            std::fwrite(jpegs.back().data(), 1, jpegs.back().size(), f);
-            std::fclose(f);
+            files.emplace_back("crevon_bench_decode_" + std::to_string(i) + ".jpg");
+            benchsample::WriteFile(files.back().path, jpegs.back());
         }
-    }
-    ~Images()
-    {
-        for (const auto& f : files)
-            std::filesystem::remove(f);
     }
 };
 
@@ -116,7 +109,7 @@ int main(int argc, char** argv)
     double sum = 0;
     int runs = 0;
     for (const auto& f : images.files) {
-        const double r = Tjbench(f);
+        const double r = Tjbench(f.path);
         if (r > 0) {
             sum += r;
             ++runs;

@@ -6,32 +6,15 @@
 
 #include <malloc.h>
 
-#include <cstdio>
-
-#include "archive.h"
+#include "benchsample.h"
 #include "crevonappcore.h"
-#include "datafile.h"
 #include "edit.h"
-#include "samplegen.h"
 
 namespace {
 
 struct Sample {
-    DataSet set;
-    size_t fileBytes = 0;
-
-    Sample()
-    {
-        samplegen::SampleOptions o;
-        o.members = 100;
-        o.pointsPerMember = 50;
-        o.distinctImages = 64;  // real JPEGs of about 40 KB, shared to save set-up time
-        o.seed = 3;
-        set = samplegen::MakeDataSet(o);
-        CArchive ar;
-        CDataFileIO::WriteDataSet(ar, set);
-        fileBytes = ar.GetBuffer().size();
-    }
+    DataSet set = benchsample::MakeLargeSet(50);
+    size_t fileBytes = benchsample::FileBytes(set).size();
 };
 
 Sample& GetSample()
