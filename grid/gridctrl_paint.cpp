@@ -47,9 +47,12 @@ struct BlockOf {
 
 void CGridCtrl::EnsureBackBuffer()
 {
+    // The buffer has the screen's pixels; painting uses client pixels.
     const QSize size = ClientSize().expandedTo(QSize(1, 1));
-    if (m_backBuffer.size() != size) {
-        m_backBuffer = QImage(size, QImage::Format_RGB32);
+    const qreal dpr = viewport()->devicePixelRatioF();
+    if (m_backBuffer.deviceIndependentSize().toSize() != size || m_backBuffer.devicePixelRatio() != dpr) {
+        m_backBuffer = QImage((QSizeF(size) * dpr).toSize(), QImage::Format_RGB32);
+        m_backBuffer.setDevicePixelRatio(dpr);
         m_dirty = QRegion(QRect(QPoint(0, 0), size));
     }
 }
@@ -78,7 +81,7 @@ bool CGridCtrl::InvalidateCell(const CGridCellRef& c)
 void CGridCtrl::paintEvent(QPaintEvent* e)
 {
     EnsureBackBuffer();
-    const QRect box = m_dirty.boundingRect() & QRect(QPoint(0, 0), m_backBuffer.size());
+    const QRect box = m_dirty.boundingRect() & QRect(QPoint(0, 0), ClientSize());
     m_dirty = QRegion();
     if (!box.isEmpty()) {
         QPainter p(&m_backBuffer);
@@ -86,7 +89,9 @@ void CGridCtrl::paintEvent(QPaintEvent* e)
         DrawGrid(p, box);
     }
     QPainter w(viewport());
-    w.drawImage(e->rect(), m_backBuffer, e->rect());
+    const qreal dpr = m_backBuffer.devicePixelRatio();
+    const QRectF source(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr);
+    w.drawImage(QRectF(e->rect()), m_backBuffer, source);
     if (!m_sizingLine.isEmpty()) {
         // The sizing guide line inverts what lies under it.
         w.setCompositionMode(QPainter::RasterOp_NotDestination);

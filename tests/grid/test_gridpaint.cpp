@@ -9,6 +9,7 @@
 #include "syscolor.h"
 
 #include <QApplication>
+#include <QPainter>
 
 namespace {
 
@@ -244,4 +245,21 @@ TEST_F(GridPaint, LongTextEndsWithDots)
     EXPECT_TRUE(shown.endsWith("...")) << shown.toStdString();
     EXPECT_LE(fm.horizontalAdvance(shown), t->rect.width());
     EXPECT_GT(fm.horizontalAdvance(shown.chopped(3) + "W..."), t->rect.width());
+}
+
+TEST_F(GridPaint, LinesInvertAlsoOnOtherPaintDevices)
+{
+    // A premultiplied image takes the painter's raster operation path.
+    for (QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        QImage img(400, 200, format);
+        img.fill(Qt::red);
+        {
+            QPainter p(&img);
+            grid->DrawGrid(p, img.rect());
+        }
+        EXPECT_EQ(At(img, 100, 50), kWhite) << format;
+        EXPECT_EQ(At(img, 149, 50), kBlack) << format;
+        EXPECT_EQ(At(img, 149, 59), kWhite) << format;
+        EXPECT_EQ(At(img, 360, 50), QColor(0, 0, 128)) << format;
+    }
 }
