@@ -1,18 +1,15 @@
 #include <algorithm>
-#include <cstring>
 
 #include "crevonappcore.h"
 
 namespace {
 
-// Copies a text field whole, then terminates it at its last byte, so at
-// most size-1 bytes of text survive (a double-byte character cut there
-// keeps its first byte).
+// Ends a text field at its last byte, so at most size-1 bytes of text
+// survive a copy (a double-byte character cut there keeps its first byte).
 template <size_t N>
-void CopyText(const char (&src)[N], char (&dst)[N])
+void Terminate(char (&text)[N])
 {
-    std::memcpy(dst, src, N);
-    dst[N - 1] = '\0';
+    text[N - 1] = '\0';
 }
 
 template <typename T>
@@ -25,37 +22,20 @@ T Clamp(int value, int lo, int hi)
 
 void CCrevonAppCore::CopyPoint(const PointRecord& src, PointRecord& dst)
 {
-    if (&src == &dst) {
-        dst.number[31] = '\0';
-        dst.remark[63] = '\0';
-        if (dst.imageLength <= 0)
-            dst.image.reset();
-        return;
-    }
-    CopyText(src.number, dst.number);
-    CopyText(src.remark, dst.remark);
-    dst.time = src.time;
-    dst.width = src.width;
-    dst.x1 = src.x1;
-    dst.y1 = src.y1;
-    dst.x2 = src.x2;
-    dst.y2 = src.y2;
-    dst.reserved = src.reserved;
-    dst.ticked = src.ticked;
-    dst.imageLength = src.imageLength;
-    dst.autoReading = src.autoReading;
-    if (src.imageLength > 0 && src.image)
-        dst.image = src.image;
-    else
+    if (&src != &dst)
+        dst = src;
+    Terminate(dst.number);
+    Terminate(dst.remark);
+    // A buffer without a length is not carried.
+    if (dst.imageLength <= 0)
         dst.image.reset();
-    dst.sourceIndex = src.sourceIndex;
 }
 
 void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
 {
     if (&src == &dst) {
-        dst.name[31] = '\0';
-        dst.remark[63] = '\0';
+        Terminate(dst.name);
+        Terminate(dst.remark);
         // Touch (and so unshare) the points only when a copy changes one.
         const CowVector<PointRecord>& points = dst.points;
         const bool changes = std::any_of(points.begin(), points.end(), [](const PointRecord& p) {
@@ -66,24 +46,12 @@ void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
                 CopyPoint(p, p);
         return;
     }
-    CopyText(src.name, dst.name);
-    CopyText(src.remark, dst.remark);
-    dst.time = src.time;
-    dst.pointCount = src.pointCount;
-    dst.kind = src.kind;
-    dst.ticked = src.ticked;
-    std::memcpy(dst.reserved, src.reserved, sizeof dst.reserved);
-    dst.calibration = src.calibration;
-    dst.maxWidth = src.maxWidth;
-    dst.minWidth = src.minWidth;
-    dst.avgWidth = src.avgWidth;
-    dst.sourceIndex = src.sourceIndex;
-    dst.expanded = src.expanded;
     // The point array is shared until either side changes it (copy on
     // write), so copying a member or a data set never copies points.
-    if (src.pointCount > 0 && !src.points.empty())
-        dst.points = src.points;
-    else
+    dst = src;
+    Terminate(dst.name);
+    Terminate(dst.remark);
+    if (dst.pointCount <= 0 || dst.points.empty())
         dst.points.clear();
 }
 

@@ -7,6 +7,7 @@
 
 #include "archive.h"
 #include "clipformat.h"
+#include "test_calibration_bits.h"
 #include "test_edit_fixtures.h"
 
 // The replacement below pairs malloc with free on purpose.
@@ -199,12 +200,6 @@ TEST(ClipFormat, PackedBytesOfASmallRecord)
     r.member.points.push_back(q);
     r.member.pointCount = 1;
 
-    const uint32_t thresholds[11] = {0x41100000, 0x40e00000, 0x40a00000, 0x40400000,
-                                     0x3ff00000, 0x3fd00000, 0x3fb00000, 0x3f900000,
-                                     0x3f600000, 0x3f200000, 0x3eb33333};
-    const uint32_t factors[11] = {0x3f8020cd, 0x3f800000, 0x3f7f2646, 0x3f7f5c91,
-                                  0x3f7d7721, 0x3f7c64f5, 0x3f7e4dfd, 0x3f7bf7f0,
-                                  0x3f7afafb, 0x3f800000, 0x3f762763};
     Bytes e(584 + 3 + 180);
     e.I32(0, 5).I32(4, 0).I32(8, 2).I32(12, 1).I32(16, 0);
     // Point image at 20.
@@ -222,8 +217,8 @@ TEST(ClipFormat, PackedBytesOfASmallRecord)
     e.I16(200 + 120, 640).I16(200 + 122, 480).U32(200 + 124, 0x41200000);
     e.I16(200 + 128, 610).I16(200 + 130, 11);
     for (int i = 0; i < 11; ++i) {
-        e.U32(200 + 132 + 4 * i, thresholds[i]);
-        e.U32(200 + 176 + 4 * i, factors[i]);
+        e.U32(200 + 132 + 4 * i, kDefaultThresholdBits[i]);
+        e.U32(200 + 176 + 4 * i, kDefaultFactorBits[i]);
     }
     e.U32(200 + 328, 0x40000000).I32(200 + 340, -1).B(200 + 344, {1});
     // Data-set image at 548: the default header, no members, no slots.

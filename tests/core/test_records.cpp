@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crevonappcore.h"
+#include "test_calibration_bits.h"
 
 namespace {
 
@@ -20,15 +21,9 @@ TEST(Records, DefaultsAreTheNearestSinglePrecisionValues)
     EXPECT_EQ(Bits(c.scale), 0x41200000u);
     EXPECT_EQ(c.span, 610);
     EXPECT_EQ(c.tableLength, 11);
-    const uint32_t thresholds[11] = {0x41100000, 0x40e00000, 0x40a00000, 0x40400000,
-                                     0x3ff00000, 0x3fd00000, 0x3fb00000, 0x3f900000,
-                                     0x3f600000, 0x3f200000, 0x3eb33333};
-    const uint32_t factors[11] = {0x3f8020cd, 0x3f800000, 0x3f7f2646, 0x3f7f5c91,
-                                  0x3f7d7721, 0x3f7c64f5, 0x3f7e4dfd, 0x3f7bf7f0,
-                                  0x3f7afafb, 0x3f800000, 0x3f762763};
     for (int i = 0; i < 11; ++i) {
-        EXPECT_EQ(Bits(c.thresholds[i]), thresholds[i]) << i;
-        EXPECT_EQ(Bits(c.factors[i]), factors[i]) << i;
+        EXPECT_EQ(Bits(c.thresholds[i]), kDefaultThresholdBits[i]) << i;
+        EXPECT_EQ(Bits(c.factors[i]), kDefaultFactorBits[i]) << i;
     }
     const PointRecord p;
     EXPECT_STREQ(p.number, "001");
