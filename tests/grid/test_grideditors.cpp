@@ -309,3 +309,32 @@ TEST_F(GridEditors, APressOutsideTheGridCommitsTheTime)
     EXPECT_EQ(grid->GetCellText(4, 3), "9:41:30");
     EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 3)}));
 }
+
+TEST_F(GridEditors, KeysThatEndATypedEdit)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int toRow, toCol;
+        bool continues;
+    };
+    for (const Case& c : {Case{Qt::Key_Down, {}, 6, 2, true}, Case{Qt::Key_Up, {}, 4, 2, true},
+                          Case{Qt::Key_Left, {}, 5, 1, true}, Case{Qt::Key_PageDown, {}, 13, 2, true},
+                          Case{Qt::Key_Tab, {}, 5, 3, true}, Case{Qt::Key_Backtab, Qt::ShiftModifier, 5, 1, true},
+                          Case{Qt::Key_Return, {}, 5, 2, false}, Case{Qt::Key_Home, {}, 5, 2, false}}) {
+        grid->OnVScroll(SB_TOP);
+        CGridInPlaceEdit* ed = TypeOn(5, 2, Qt::Key_N);
+        ASSERT_NE(ed, nullptr);
+        QTest::keyClick(ed, c.key, c.mods);
+        EXPECT_EQ(grid->GetCellText(5, 2), c.key == Qt::Key_Home ? "5,2" : "n") << c.key;
+        if (c.key == Qt::Key_Home) {  // Home and End move the caret only
+            EXPECT_EQ(grid->GetTextEditor(), ed);
+            EXPECT_EQ(ed->cursorPosition(), 0);
+        } else {
+            EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(c.toRow, c.toCol)) << c.key;
+            EXPECT_EQ(grid->GetTextEditor() != nullptr, c.continues) << c.key;
+        }
+        grid->CloseCellEditors();
+        grid->SetCellText(5, 2, "5,2");
+    }
+}
