@@ -79,8 +79,13 @@ ViewRect CDataListView::ClientRect() const
 
 void CDataListView::OnUpdate(CViewBase*, intptr_t, void*)
 {
-    // A refresh from elsewhere during a mark drag ends the drag first.
-    CancelDrag();
+    // A refresh from elsewhere during a mark drag ends the drag first. The
+    // statistics of this update, and the views updated before this one, saw
+    // the moved values: refresh again with the restored ones.
+    if (CancelDrag()) {
+        Refresh();
+        return;
+    }
     if (m_pDocument) {
         m_renderState.viewMode = m_pDocument->m_display.viewMode;
         m_renderState.thumbZoom = m_pDocument->m_display.thumbZoom;

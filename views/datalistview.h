@@ -148,6 +148,7 @@ private:
     int m_rendering = 0;
     bool m_resizedWhileRendering = false;
     int m_relayoutDepth = 0;
+    const QEvent* m_childKey = nullptr;  // a key press pre-translated for a child window
     CommandSender m_sendCommand;
     PopupMenuProvider m_popupMenu;
 };

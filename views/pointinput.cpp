@@ -10,6 +10,7 @@
 #include <QTimerEvent>
 #include <QWheelEvent>
 #include <algorithm>
+#include <utility>
 
 #include "commandids.h"
 #include "crevonappcore.h"
@@ -126,7 +127,7 @@ void CDataListView::OnLButtonDown(QPoint at)
         if ((hit == HIT_FIRST_MARK || hit == HIT_SECOND_MARK) && p >= 0) {
             // The drag belongs to this point: it is put back or committed
             // there and nowhere else.
-            const PointRecord& point = m_pDocument->m_current.members[m].points[p];
+            const PointRecord& point = std::as_const(m_pDocument->m_current).members[m].points[p];
             m_dragState.member = m;
             m_dragState.point = p;
             m_dragState.savedWidth = m_dragState.movedWidth = point.width;
@@ -409,6 +410,11 @@ bool CDataListView::PreTranslateKey(QKeyEvent* event)
 
 void CDataListView::keyPressEvent(QKeyEvent* event)
 {
+    if (event == m_childKey) {  // already handled on its way to the child
+        m_childKey = nullptr;
+        event->ignore();
+        return;
+    }
     if (PreTranslateKey(event))
         event->accept();
     else
@@ -418,11 +424,17 @@ void CDataListView::keyPressEvent(QKeyEvent* event)
 bool CDataListView::eventFilter(QObject* watched, QEvent* event)
 {
     // Keys for a focused child window (the point table, its editors) reach
-    // the view's key handling first and then go on to the child.
+    // the view's key handling first and then go on to the child. A key the
+    // child leaves unhandled travels on up to the view, which must not act
+    // on it a second time (a second Delete would delete another point).
+    if (event->type() == QEvent::KeyRelease)
+        m_childKey = nullptr;
     if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
-        if (widget == QApplication::focusWidget() && isAncestorOf(widget))
+        if (widget == QApplication::focusWidget() && isAncestorOf(widget)) {
             PreTranslateKey(static_cast<QKeyEvent*>(event));
+            m_childKey = event;
+        }
     }
     return QAbstractScrollArea::eventFilter(watched, event);
 }

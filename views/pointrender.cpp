@@ -45,7 +45,7 @@ void CDataListView::RenderPoints(bool full)
         if (m_renderState.viewMode == VIEW_IMAGE && !m_renderState.cells.empty()) {
             const int p = CurrentPoint();
             if (p >= 0) {
-                const PointRecord& point = m_pDocument->m_current.members[m].points[p];
+                const PointRecord& point = std::as_const(m_pDocument->m_current).members[m].points[p];
                 DisplayCell& cell = m_renderState.cells[0];
                 const ViewRect client = ClientRect();
                 DrawRuler(dc, cell.imageRect, client);

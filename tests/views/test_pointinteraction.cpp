@@ -93,18 +93,26 @@ TEST_F(PointInteractionTest, InterruptedDragsLeaveNoTrace)
     SetMark(1, 100, 100, 120, 120);
     const Mark point0 = MarkOf(0), point1 = MarkOf(1);
 
-    // A selection change during the drag.
+    // A selection change during the drag; the drag makes the member's
+    // widest point, and the statistics must not keep it.
     Show(VIEW_IMAGE, 0, 4);
     doc->SetModifiedFlag(false);
     const size_t undo = UndoCount();
+    const MemberRecord& member = doc->m_current.members[0];
+    const float stats[3] = {member.maxWidth, member.minWidth, member.avgWidth};
     QPoint down = FirstMarkCentre();
     QTest::mouseMove(vp(), down);
     QTest::mousePress(vp(), Qt::LeftButton, {}, down);
-    QTest::mouseMove(vp(), down + QPoint(40, 0));
-    EXPECT_EQ(Point(0).x1, 340);
+    QTest::mouseMove(vp(), down + QPoint(-250, 0));
+    EXPECT_EQ(Point(0).x1, 50);
+    ASSERT_GT(Point(0).width, stats[0]);
     doc->m_selection.pointIndex = 1;
     doc->UpdateViews(nullptr, 0);
     EXPECT_EQ(MarkOf(0), point0);
+    EXPECT_EQ(member.maxWidth, stats[0]);
+    EXPECT_EQ(member.minWidth, stats[1]);
+    EXPECT_EQ(member.avgWidth, stats[2]);
+    EXPECT_EQ(view->GetRenderState().cells.size(), 1u);
     QTest::mouseMove(vp(), down + QPoint(80, 0));
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(80, 0));
     EXPECT_EQ(MarkOf(0), point0);
@@ -291,4 +299,33 @@ TEST_F(PointInteractionTest, OnlyPlainDeleteSendsTheDeleteCommand)
     QTest::keyClick(editor, Qt::Key_Delete);
     EXPECT_EQ(commands, std::vector<unsigned>{ID_EDIT_DELETE});
     EXPECT_TRUE(view->hasFocus());
+
+    // A child that leaves the key unhandled passes it on up to the view:
+    // still one Delete, not two.
+    auto* child = new QWidget(vp());
+    child->setFocusPolicy(Qt::StrongFocus);
+    child->show();
+    for (int i = 0; i < 2; ++i) {
+        child->setFocus();
+        ASSERT_TRUE(child->hasFocus());
+        commands.clear();
+        QTest::keyClick(child, Qt::Key_Delete);
+        EXPECT_EQ(commands, std::vector<unsigned>{ID_EDIT_DELETE}) << i;
+    }
+    // The view's own keys still act once each.
+    commands.clear();
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    EXPECT_EQ(commands.size(), 2u);
+}
+
+TEST_F(PointInteractionTest, RenderingLeavesSharedPointsShared)
+{
+    for (int mode : {VIEW_IMAGE, VIEW_THUMBNAILS}) {
+        Show(mode, 3, mode == VIEW_IMAGE ? 4 : 2);
+        const CowVector<PointRecord> copy = doc->m_current.members[0].points;  // as an undo step keeps them
+        view->RenderPoints(true);
+        view->RenderPoints(false);
+        EXPECT_EQ(&copy[0], &std::as_const(doc->m_current).members[0].points[0]) << mode;
+    }
 }
