@@ -211,10 +211,12 @@ void CDataListView::CommitDrag()
 
 void CDataListView::OnLButtonUp()
 {
-    if (QWidget::mouseGrabber() == viewport())
-        viewport()->releaseMouse();
+    // The drag ends before the grab goes, so losing the grab here is no
+    // interruption.
     const bool wasDown = m_dragState.buttonDown;
     m_dragState.buttonDown = 0;
+    if (QWidget::mouseGrabber() == viewport())
+        viewport()->releaseMouse();
     if (wasDown && m_renderState.viewMode == VIEW_IMAGE &&
         (m_dragState.hitKind == HIT_FIRST_MARK || m_dragState.hitKind == HIT_SECOND_MARK) && m_dragState.markArmed)
         CommitDrag();
