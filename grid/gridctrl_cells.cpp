@@ -416,11 +416,16 @@ bool CGridCtrl::CanEditCell(int row, int col) const
 
 void CGridCtrl::MergeHeaderBlock(int row, int col, int nRows, int nCols)
 {
-    nRows = std::abs(nRows);
-    nCols = std::abs(nCols);
+    // Spans as 64-bit magnitudes: no span can wrap round to a valid cell.
+    const int64_t far_row = int64_t(row) + std::abs(int64_t(nRows));
+    const int64_t far_col = int64_t(col) + std::abs(int64_t(nCols));
+    if (!IsValidCell(row, col) || far_row >= GetNumRows() || far_col >= GetNumCols())
+        return;
+    nRows = static_cast<int>(far_row - row);
+    nCols = static_cast<int>(far_col - col);
     const int lastRow = row + nRows;
     const int lastCol = col + nCols;
-    if (!IsValidCell(row, col) || !IsValidCell(lastRow, lastCol) || !IsHeaderCell(lastRow, lastCol))
+    if (!IsHeaderCell(lastRow, lastCol))
         return;
     for (int r = row; r <= lastRow; ++r)
         for (int c = col; c <= lastCol; ++c) {

@@ -240,11 +240,14 @@ void CGridCtrl::keyPressEvent(QKeyEvent* e)
         mods |= Qt::ShiftModifier;
     const bool handled = vk != 0 && OnKeyDown(vk, mods);
     // The character of the key (what WM_CHAR would carry): printable
-    // characters and Backspace, Tab, Return, Esc.
+    // characters and Backspace, Tab, Return, Esc. Delete carries none, even
+    // where the window system gives it the text "\x7f".
     const QString text = e->text();
     unsigned ch = text.isEmpty() ? 0 : text.at(0).unicode();
     if (vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE || vk == VK_BACK)
         ch = vk;
+    if (vk == VK_DELETE || ch == 0x7F)
+        ch = 0;
     const bool isChar = ch >= 0x20 || ch == VK_TAB || ch == VK_RETURN || ch == VK_ESCAPE || ch == VK_BACK;
     if (isChar && !(mods & (Qt::ControlModifier | Qt::AltModifier)))
         OnChar(ch, mods);
@@ -587,10 +590,9 @@ void CGridCtrl::mouseReleaseEvent(QMouseEvent* e)
 
 void CGridCtrl::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    // The second press of a right double click does nothing in the grid.
     if (e->button() == Qt::LeftButton)
         OnLButtonDblClk(e->position().toPoint());
-    else if (e->button() == Qt::RightButton)
-        OnRButtonDown(e->position().toPoint(), e->modifiers());
     e->accept();
 }
 

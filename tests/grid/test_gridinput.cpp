@@ -6,6 +6,7 @@
 #include "gridtestsupport.h"
 #include "virtualkeys.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -129,6 +130,18 @@ TEST_F(GridInput, DeleteClearsAnEditableCellOnly)
     EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_BEGINEDIT, 3, 2), Notify(GRIDN_ENDEDIT, 3, 2)}));
     parent.Flush();
     EXPECT_EQ(parent.Messages(), (std::vector<RecordedMessage>{Msg(WM_GRID_DELETEKEY, 46, 0)}));
+
+    // Where the window system gives Delete the text "\x7f", no character is
+    // typed: no editor opens over the emptied cell.
+    grid->SetCellText(3, 2, "3,2");
+    parent.Clear();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(grid, &del);
+    EXPECT_EQ(grid->GetCellText(3, 2), "");
+    EXPECT_EQ(grid->GetTextEditor(), nullptr);
+    parent.Flush();
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Notify(GRIDN_BEGINEDIT, 3, 2), Notify(GRIDN_ENDEDIT, 3, 2),
+                                                         Msg(WM_GRID_DELETEKEY, 46, 0)}));
 
     // Read-only: only the message.
     parent.Clear();
@@ -281,6 +294,18 @@ TEST_F(GridInput, RightPressEndsWithItsRelease)
     // With no button held the focus no longer drifts.
     QTest::qWait(80);
     EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(5, 2));
+
+    // The second press of a right double click does nothing.
+    parent.Clear();
+    QTest::mouseDClick(grid->window()->windowHandle(), Qt::RightButton, {},
+                       grid->viewport()->mapTo(grid->window(), CenterOf(6, 3)));
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(6, 3));
+    EXPECT_EQ(grid->GetTimerId(), 0);
+    parent.Flush();
+    EXPECT_EQ(parent.Messages(), (std::vector<RecordedMessage>{Msg(WM_GRID_LBUTTONDOWN, 6, 3),
+                                                                Msg(WM_GRID_SELECTING, 6, 3),
+                                                                Msg(WM_GRID_RBUTTONDOWN, CenterOf(6, 3).x(),
+                                                                    CenterOf(6, 3).y())}));
 }
 
 TEST_F(GridAutoScroll, BelowTheGridTheFocusMovesDownEveryTick)

@@ -5,6 +5,8 @@
 #include "drawtext.h"
 #include "gridtestsupport.h"
 
+#include <climits>
+
 namespace {
 
 bool SameTime(const SYSTEMTIME& a, const SYSTEMTIME& b)
@@ -278,8 +280,10 @@ TEST(GridStore, MergeHeaderBlocks)
         EXPECT_EQ(g->CellAt(0, 1)->joinRight, 0);
         EXPECT_EQ(g->CellAt(0, 1)->locked, 0);
     }
-    // Refused: beyond the last column; far corner in the body.
-    for (Case c : {Case{0, 0, 0, 10, false}, Case{2, 1, 0, 3, false}, Case{0, 0, 1, 0, true}}) {
+    // Refused: beyond the last column (also by spans that would wrap round);
+    // far corner in the body.
+    for (Case c : {Case{0, 0, 0, 10, false}, Case{0, 5, 0, INT_MAX, false}, Case{0, 0, 0, INT_MIN, false},
+                   Case{2, 1, 0, 3, false}, Case{0, 0, 1, 0, true}}) {
         auto g = fresh();
         g->MergeHeaderBlock(c.row, c.col, c.nRows, c.nCols);
         const CGridCellRecord* owner = g->CellAt(c.row, c.col);
