@@ -42,6 +42,13 @@ bool ReadFile(const CCrevonDoc* doc, const QString& full)
     return doc && FromStd(doc->GetPathName()) == full;
 }
 
+// Whether the path names a file that can be read.
+bool CanReadFile(const QString& path)
+{
+    QFile probe(path);
+    return QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly);
+}
+
 QString DocName()
 {
     return QString::fromStdString(GetDocString(DOCSTR_DOC_NAME));
@@ -183,13 +190,11 @@ CCrevonDoc* CCrevonAppShell::OpenDocumentFileBase(const QString& path)
     if (doc && !SaveModified())
         return nullptr;
 
-    QFile probe(full);
-    if (!QFileInfo(full).isFile() || !probe.open(QIODevice::ReadOnly)) {
+    if (!CanReadFile(full)) {
         CrevonMessageBox(QStringLiteral("无法打开文件 %1。").arg(QDir::toNativeSeparators(full)),
                          MB_OK | MB_ICONERROR, m_pMainWnd.get());
         return nullptr;
     }
-    probe.close();
 
     const bool created = doc == nullptr;
     if (created && !(doc = CreateDocumentAndFrame()))
@@ -358,8 +363,11 @@ void CCrevonAppShell::OnOpenRecentFile(unsigned id)
     const QStringList entries = m_recentFiles.GetEntries();
     if (index < 0 || index >= entries.size())
         return;
-    if (!OpenDocumentFile(entries[index]))
-        m_recentFiles.Remove(index);
+    // Only a file that has gone or cannot be read leaves the list; a
+    // cancelled save question keeps the entry.
+    const QString path = entries[index];
+    if (!OpenDocumentFile(path) && !CanReadFile(path))
+        m_recentFiles.Remove(m_recentFiles.GetEntries().indexOf(path));
 }
 
 void CCrevonAppShell::OnUpdateRecentFileMenu(CCmdUI& ui) const

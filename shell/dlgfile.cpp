@@ -1,6 +1,7 @@
 #include "dlgfile.h"
 
 #include <QCheckBox>
+#include <QFileSystemModel>
 #include <QFrame>
 #include <QGridLayout>
 
@@ -21,6 +22,13 @@ CDlgFile::CDlgFile(bool openFileDialog, QWidget* parent)
         setNameFilters({QStringLiteral("数据文件(*.trb)")});
         setDefaultSuffix(QStringLiteral("trb"));
     }
+
+    // "所有文件(*.*)" shows every file, names without a dot as well.
+    connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
+        if (filter.endsWith(QStringLiteral("(*.*)")))
+            if (auto* model = findChild<QFileSystemModel*>())
+                model->setNameFilters({QStringLiteral("*")});
+    });
 
     m_lineSeparator = new QFrame(this);
     m_lineSeparator->setFrameShape(QFrame::HLine);

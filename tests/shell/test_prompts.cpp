@@ -2,7 +2,9 @@
 // through the real file dialogs.
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
+#include <QFileSystemModel>
 
 #include "commandactions.h"
 #include "commandids.h"
@@ -90,6 +92,56 @@ TEST_F(PromptTest, AppendKeepsThePathOfTheOpenFile)
     EXPECT_EQ(Members(), 6);
     EXPECT_EQ(DocPath(), a);
     EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(PromptTest, ReopeningTheOpenFileReloadsItAfterTheSaveQuestion)
+{
+    Open(QStringLiteral("a.trb"), false);
+    Doc()->m_current.members[0].name[0] = 'Z';
+    Doc()->SetModifiedFlag(true);
+    const QByteArray before = FileBytes(a);
+
+    // Cancelled: the changed data stay.
+    answers = {IDCANCEL};
+    EXPECT_EQ(app->OpenDocumentFile(a), nullptr);
+    EXPECT_EQ(Doc()->m_current.members[0].name[0], 'Z');
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Not saved: the file's data come back, through the open dialog as well.
+    answers = {IDNO};
+    Open(QStringLiteral("a.trb"), false);
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("是否保存对 %1 的更改？").arg(a),
+                                     QStringLiteral("是否保存对 %1 的更改？").arg(a)}));
+    EXPECT_NE(Doc()->m_current.members[0].name[0], 'Z');
+    EXPECT_EQ(Members(), 2);
+    EXPECT_EQ(DocPath(), a);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(FileBytes(a), before);
+}
+
+TEST_F(PromptTest, AllFilesTypeShowsNamesWithoutADot)
+{
+    QFile plain(dir + QStringLiteral("/notes"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    bool shown = false;
+    AnswerFileDialog(dir, QString(), false, false, [&](CDlgFile* dlg) {
+        dlg->setDirectory(dir);
+        auto* types = dlg->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* model = dlg->findChild<QFileSystemModel*>();
+        ASSERT_TRUE(types && model);
+        ASSERT_EQ(types->count(), 2);
+        EXPECT_EQ(types->itemText(1), QStringLiteral("所有文件(*.*)"));
+        types->setCurrentIndex(1);
+        emit types->activated(1);
+        emit types->textActivated(types->itemText(1));
+        const QModelIndex root = model->index(dir);
+        QTRY_VERIFY(model->rowCount(root) > 0);
+        for (int row = 0; row < model->rowCount(root); ++row)
+            shown = shown || model->fileName(model->index(row, 0, root)) == QStringLiteral("notes");
+    });
+    app->OnFileOpen();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(PromptTest, AppendToNewDocumentTakesTheFilesPath)
@@ -215,7 +267,13 @@ TEST_F(PromptTest, RecentFilesFollowOpensAndOpenFromTheMenu)
     EXPECT_EQ(DocPath(), a);
     EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{a, c, b}));
 
-    // A file that has gone leaves the list.
+    // A cancelled save question keeps the entry; a file that has gone
+    // leaves the list.
+    Doc()->SetModifiedFlag(true);
+    answers = {IDCANCEL};
+    EXPECT_TRUE(frame->SendCommand(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{a, c, b}));
+    Doc()->SetModifiedFlag(false);
     QFile::remove(b);
     EXPECT_TRUE(frame->SendCommand(ID_FILE_MRU_FILE1 + 2));
     EXPECT_EQ(app->GetRecentFileList().GetEntries(), (QStringList{a, c}));

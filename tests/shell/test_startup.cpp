@@ -59,7 +59,7 @@ TEST_F(ShellTest, NoArgumentGivesNewDocumentInMaximisedFrame)
     EXPECT_EQ(frame->m_wndWorkspace->windowTitle(), QStringLiteral("控制面板"));
     EXPECT_EQ(frame->dockWidgetArea(frame->m_wndWorkspace), Qt::LeftDockWidgetArea);
     EXPECT_TRUE(frame->m_wndWorkspace->isVisible());
-    QTest::qWaitForWindowExposed(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(20);
     EXPECT_NEAR(frame->m_wndWorkspace->width(), 180, 8);
 }
@@ -70,7 +70,7 @@ TEST_F(ShellTest, SplitterRowFollowsScreenHeight)
     EXPECT_EQ(CMainFrame::SplitterTopHeight(1080), 721);
     ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
     CMainFrame* frame = app->GetMainWnd();
-    QTest::qWaitForWindowExposed(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     QTest::qWait(20);
     const int expected = CMainFrame::SplitterTopHeight(frame->screen()->geometry().height());
     ASSERT_GT(frame->m_wndSplitter->height(), expected);
@@ -170,9 +170,11 @@ TEST_F(ShellTest, MenusAndToolbarInResourceOrder)
                                                57643, 57644, 0, 57635, 57634, 57637, 32778, 32779, 32780, 0,
                                                32786, 0, 32772, 32771, 32773, 0, 32774, 32775, 32793, 0, 57664};
     EXPECT_EQ(bar, expectedBar);
-    for (QAction* a : frame->m_wndToolBar->actions())
-        if (!a->isSeparator())
+    for (QAction* a : frame->m_wndToolBar->actions()) {
+        if (!a->isSeparator()) {
             EXPECT_FALSE(a->icon().isNull()) << actions.IdOf(a);
+        }
+    }
     EXPECT_EQ(actions.Action(ID_FILE_OPEN)->toolTip(), QStringLiteral("打开"));
     EXPECT_EQ(actions.Action(ID_VIEW_CONTROLPANEL)->toolTip(), QStringLiteral("显隐控制面板"));
 }
