@@ -268,3 +268,23 @@ TEST_F(ShellTest, CommandLineRemainderServesTheFirstOpenOnly)
     ASSERT_NE(app->OpenDocumentFile(other), nullptr);
     EXPECT_EQ(DocPath(), other);
 }
+
+TEST_F(ShellTest, AcceleratorTableIsTheFramesShortcuts)
+{
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+    std::vector<std::pair<QKeySequence, unsigned>> shown;
+    for (QAction* a : app->GetMainWnd()->actions())
+        if (!a->shortcut().isEmpty())
+            shown.push_back({a->shortcut(), a->data().toUInt()});
+    const std::vector<std::pair<QKeySequence, unsigned>> expected = {
+        {QKeySequence(Qt::CTRL | Qt::Key_N), 57600},     {QKeySequence(Qt::CTRL | Qt::Key_O), 57601},
+        {QKeySequence(Qt::CTRL | Qt::Key_S), 57603},     {QKeySequence(Qt::CTRL | Qt::Key_P), 57607},
+        {QKeySequence(Qt::CTRL | Qt::Key_Z), 57643},     {QKeySequence(Qt::ALT | Qt::Key_Backspace), 57643},
+        {QKeySequence(Qt::CTRL | Qt::Key_X), 57635},     {QKeySequence(Qt::SHIFT | Qt::Key_Delete), 57635},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), 57634},     {QKeySequence(Qt::CTRL | Qt::Key_Insert), 57634},
+        {QKeySequence(Qt::CTRL | Qt::Key_V), 57637},     {QKeySequence(Qt::SHIFT | Qt::Key_Insert), 57637},
+        {QKeySequence(Qt::Key_F6), 57680},               {QKeySequence(Qt::SHIFT | Qt::Key_F6), 57681},
+        {QKeySequence(Qt::Key_F1), 57670},               {QKeySequence(Qt::SHIFT | Qt::Key_F1), 57669},
+    };
+    EXPECT_EQ(shown, expected);
+}
