@@ -192,6 +192,9 @@ public:
     void OnMouseMove(QPoint point, Qt::MouseButtons buttons);
     void OnRButtonDown(QPoint point, Qt::KeyboardModifiers mods);
     void OnRButtonUp(QPoint point);
+    // Another window took the mouse (the grid's window was deactivated):
+    // the auto-scroll timer and a drag end.
+    void OnCaptureChanged();
     void OnTimer(int id);
     void ExtendSelection(const CGridCellRef& cell);
     void SelectAllCells();

@@ -518,6 +518,19 @@ void CGridCtrl::OnRButtonUp(QPoint)
     viewport()->setCursor(Qt::ArrowCursor);
 }
 
+void CGridCtrl::OnCaptureChanged()
+{
+    if (!m_bCapture)
+        return;
+    m_bCapture = false;
+    m_bRightCapture = false;
+    if (m_timerId)
+        KillAutoScroll();
+    if (m_mouseMode == GMM_DRAGGING)
+        m_mouseMode = GMM_IDLE;
+    SetSizingLine(QRect());  // a guide line lasts only while the grid has the mouse
+}
+
 bool CGridCtrl::GetCursorClientPos(QPoint* pt) const
 {
     *pt = viewport()->mapFromGlobal(QCursor::pos());

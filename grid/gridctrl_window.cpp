@@ -188,6 +188,8 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::WindowDeactivate)
+        OnCaptureChanged();
     if (e->type() == QEvent::ApplicationPaletteChange || e->type() == QEvent::PaletteChange) {
         const bool handled = QAbstractScrollArea::event(e);
         OnSysColorChange();

@@ -349,6 +349,20 @@ TEST_F(GridAutoScroll, BelowTheGridTheFocusMovesDownEveryTick)
     EXPECT_EQ(grid->GetTimerId(), 0);
 }
 
+TEST_F(GridInput, AnotherWindowTakingTheMouseStopsTheAutoScroll)
+{
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, CenterOf(5, 2));
+    ASSERT_EQ(grid->GetTimerId(), 513);
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(grid->GetTimerId(), 0);
+    EXPECT_FALSE(grid->HasMouseCapture());
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(5, 2));
+}
+
 TEST_F(GridInput, WheelTurnsScrollByLines)
 {
     grid->SetWheelLines(3);
