@@ -22,6 +22,12 @@ namespace {
 constexpr int RENDER_DELAY_MS = 50;
 constexpr int WHEEL_STEP = 50;
 
+bool IsModifierKey(int key)
+{
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr;
+}
+
 }  // namespace
 
 void CDataListView::TrackMouse()
@@ -360,12 +366,6 @@ bool CDataListView::PreTranslateKey(QKeyEvent* event)
         setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (key == Qt::Key_Escape) {
-        if (!m_dragState.buttonDown)
-            return false;
-        AbandonDrag();
-        return true;
-    }
     const int m = CurrentMember();
     const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
     if (arrow) {
@@ -431,6 +431,12 @@ bool CDataListView::eventFilter(QObject* watched, QEvent* event)
     // on it a second time (a second Delete would delete another point).
     if (event->type() == QEvent::KeyRelease)
         m_childKey = nullptr;
+    // Any key but a lone modifier during a drag, wherever the focus is and
+    // whatever shortcut it may trigger, first ends the drag with the
+    // dragged point's values put back: no command sees the moved values.
+    if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        m_dragState.buttonDown && !IsModifierKey(static_cast<QKeyEvent*>(event)->key()))
+        AbandonDrag();
     if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == QApplication::focusWidget() && isAncestorOf(widget)) {

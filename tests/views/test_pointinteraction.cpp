@@ -131,6 +131,27 @@ TEST_F(PointInteractionTest, InterruptedDragsLeaveNoTrace)
     QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(40, 0));
     EXPECT_EQ(UndoCount(), undo);
 
+    // A key during the drag: the command it sends sees the values from
+    // before the drag.
+    Show(VIEW_IMAGE, 0, 4);
+    down = FirstMarkCentre();
+    Mark seen{};
+    view->SetCommandSender([&](unsigned) { seen = MarkOf(0); });
+    // (The cursor already stands on `down`: a move there would be no move.)
+    down += QPoint(1, 1);
+    QTest::mouseMove(vp(), down);
+    ASSERT_EQ(view->GetDragState().hitKind, HIT_FIRST_MARK);
+    QTest::mousePress(vp(), Qt::LeftButton, {}, down);
+    QTest::mouseMove(vp(), down + QPoint(40, 0));
+    ASSERT_EQ(view->GetDragState().buttonDown, 1);
+    Key(Qt::Key_Shift);  // a lone modifier leaves the drag alone
+    EXPECT_EQ(Point(0).x1, 340);
+    Key(Qt::Key_Delete);
+    EXPECT_EQ(seen, point0);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(40, 0));
+    EXPECT_EQ(MarkOf(0), point0);
+    EXPECT_EQ(UndoCount(), undo);
+
     // A resize before the release.
     Show(VIEW_IMAGE, 0, 4);
     down = FirstMarkCentre();
