@@ -179,6 +179,15 @@ bool CGridCtrl::event(QEvent* e)
             return true;
         }
     }
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+        // A key that an open editor left unhandled stays with it: only keys
+        // pressed on the grid itself reach the grid's key handling.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && focus != this && isAncestorOf(focus)) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         // Tab and Shift+Tab move between cells instead of leaving the grid.
         auto* k = static_cast<QKeyEvent*>(e);

@@ -338,3 +338,25 @@ TEST_F(GridEditors, KeysThatEndATypedEdit)
         grid->SetCellText(5, 2, "5,2");
     }
 }
+
+TEST_F(GridEditors, KeysAnOpenPickerLeavesAloneDoNotReachTheGrid)
+{
+    grid->SetCellState(3, 2, grid->GetCellState(3, 2) | GRIDSTATE_LISTEDIT);
+    grid->SetCellOptions(3, 2, QStringList{"a", "b"});
+    grid->SetCellData(3, 2, 1);
+    TypeOn(3, 2, Qt::Key_Space);
+    QComboBox* list = grid->GetListEditor();
+    ASSERT_TRUE(list->isVisible());
+    for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Return, Qt::Key_Escape})
+        QTest::keyClick(list, key);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(3, 2));
+    parent.Flush();
+    EXPECT_TRUE(parent.log.empty());  // no Delete, no second opening
+    grid->CloseCellEditors();
+
+    QDateTimeEdit* date = OpenPicker(GRIDSTATE_DATEEDIT, MakeTime(2009, 12, 4, 9, 41, 30));
+    QTest::keyClick(date, Qt::Key_Delete);
+    parent.Flush();
+    EXPECT_TRUE(parent.log.empty());
+}
