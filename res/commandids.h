@@ -11,6 +11,7 @@ constexpr unsigned IDD_WAIT = 172;
 constexpr unsigned IDB_BAR_BUTTONS = 132;
 constexpr unsigned ID_INDICATOR_SPARE = 103;
 constexpr unsigned IDC_FILE_OPTION = 1100;    // the file dialog's option check box
+constexpr int IDC_FILE_SEPARATOR = 1101;      // the line above it
 constexpr unsigned IDC_WAIT_TEXT = 1055;
 constexpr unsigned ID_WORKSPACE_BAR = 104;    // the control panel
 

@@ -6,6 +6,8 @@
 #include <QGridLayout>
 
 #include "commandids.h"
+#include "dialogbuilder.h"
+#include "dialogs.h"
 
 CDlgFile::CDlgFile(bool openFileDialog, QWidget* parent)
     : QFileDialog(parent), m_bOpenFileDialog(openFileDialog)
@@ -30,16 +32,18 @@ CDlgFile::CDlgFile(bool openFileDialog, QWidget* parent)
                 model->setNameFilters({QStringLiteral("*")});
     });
 
-    m_lineSeparator = new QFrame(this);
-    m_lineSeparator->setFrameShape(QFrame::HLine);
-    m_lineSeparator->setFrameShadow(QFrame::Sunken);
-    m_btnOption = new QCheckBox(openFileDialog ? QStringLiteral("以追加方式打开") : QStringLiteral("只保存勾选部分"), this);
-    m_btnOption->setObjectName(QStringLiteral("option%1").arg(IDC_FILE_OPTION));
+    // The option template's line and check box below the standard controls;
+    // an open dialog gives the box its own text.
+    const DialogTemplateDef& option = GetDialogTemplate(IDD_FILE_OPTION);
+    m_lineSeparator = static_cast<QFrame*>(CreateDlgControl(this, *FindDlgControl(option, IDC_FILE_SEPARATOR)));
+    m_btnOption = static_cast<QCheckBox*>(CreateDlgControl(this, *FindDlgControl(option, int(IDC_FILE_OPTION))));
+    if (openFileDialog)
+        m_btnOption->setText(QStringLiteral("以追加方式打开"));
     connect(m_btnOption, &QCheckBox::clicked, this, &CDlgFile::OnOptionClicked);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const int row = grid->rowCount();
         grid->addWidget(m_lineSeparator, row, 0, 1, grid->columnCount());
-        grid->addWidget(m_btnOption, row + 1, 0, 1, grid->columnCount());
+        grid->addWidget(m_btnOption, row + 1, 0, 1, grid->columnCount(), Qt::AlignLeft);
     }
 }
 

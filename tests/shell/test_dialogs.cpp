@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "aboutdlg.h"
+#include "dialogbuilder.h"
 #include "waitdlg.h"
 #include "shellfixture.h"
 
@@ -16,7 +17,7 @@ TEST(AboutDlg, TextsAndEveryWayToClose)
                 texts << label->text();
         EXPECT_EQ(dlg.windowTitle(), QStringLiteral("关于本软件"));
         EXPECT_EQ(texts, (QStringList{"KelvaneV1.0", "(Q-4471)", "版本 1.0"}));
-        auto* close = dlg.findChild<QPushButton*>(QStringLiteral("IDOK"));
+        auto* close = qobject_cast<QPushButton*>(GetDlgItem(&dlg, 1));
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->text(), QStringLiteral("关闭"));
         QTimer::singleShot(0, [&] {
@@ -41,7 +42,7 @@ TEST(WaitDlg, ModelessCopyWaitsHiddenOnTopModalCopyClosesItself)
     owner.show();
     shown->show();
     EXPECT_TRUE(shown->isVisible());
-    auto* text = shown->findChild<QLabel*>(QStringLiteral("text1055"));
+    auto* text = qobject_cast<QLabel*>(GetDlgItem(shown, 1055));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(), QStringLiteral("正在创建Word报告，请稍候..."));
 
