@@ -263,8 +263,11 @@ void CGridCtrl::inputMethodEvent(QInputMethodEvent* e)
     const QString text = e->commitString();
     if (!text.isEmpty() && !m_textEditor) {
         OnChar(text.at(0).unicode(), Qt::NoModifier);
-        if (m_textEditor && text.size() > 1)
-            m_textEditor->insert(text.mid(1));
+        if (m_textEditor && text.size() > 1) {
+            QInputMethodEvent rest;
+            rest.setCommitString(text.mid(1));
+            QCoreApplication::sendEvent(m_textEditor, &rest);
+        }
     }
     e->accept();
 }

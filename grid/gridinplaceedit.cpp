@@ -4,6 +4,7 @@
 #include "virtualkeys.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <algorithm>
 
@@ -138,6 +139,13 @@ void CGridInPlaceEdit::focusOutEvent(QFocusEvent* e)
     QLineEdit::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason)
         FinishEdit();
+}
+
+void CGridInPlaceEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    QLineEdit::inputMethodEvent(e);
+    if (!e->commitString().isEmpty())
+        GrowToText();
 }
 
 void CGridInPlaceEdit::FinishEdit()

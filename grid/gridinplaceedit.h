@@ -29,6 +29,8 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    // Text of an input method is typed text: the editor grows to it.
+    void inputMethodEvent(QInputMethodEvent* e) override;
 
 private:
     // A typed character (what WM_CHAR carries).

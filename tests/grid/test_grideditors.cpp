@@ -218,10 +218,20 @@ TEST_F(GridEditors, InputMethodTextOpensTheEditor)
     QInputMethodEvent im;
     im.setCommitString(QString::fromUtf8("检测"));
     QCoreApplication::sendEvent(grid, &im);
-    ASSERT_NE(grid->GetTextEditor(), nullptr);
-    EXPECT_EQ(grid->GetTextEditor()->text(), QString::fromUtf8("检测"));
+    CGridInPlaceEdit* ed = grid->GetTextEditor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->text(), QString::fromUtf8("检测"));
+    // Text typed through the input method widens the editor as typing does.
+    const int start = ed->width();
+    QInputMethodEvent more;
+    more.setCommitString(QString::fromUtf8("裂缝宽度裂缝宽度裂缝宽度"));
+    QCoreApplication::sendEvent(ed, &more);
+    EXPECT_EQ(ed->width(), std::max(start, std::min(ed->fontMetrics().horizontalAdvance(ed->text() + "  "),
+                                                    400 - ed->x())));
+    EXPECT_GT(ed->width(), start);
     grid->CloseCellEditors();
-    EXPECT_EQ(grid->GetCellText(4, 2), QString::fromUtf8("检测"));
+    EXPECT_EQ(grid->GetCellText(4, 2), ed->text());
+    EXPECT_TRUE(grid->GetCellText(4, 2).startsWith(QString::fromUtf8("检测裂缝")));
 }
 
 TEST_F(GridEditors, ListEditorCommitsOnChoiceAndPosts)
