@@ -91,13 +91,19 @@ void DrawRuler(QPainter& painter, const ViewRect& imageRect, const ViewRect& cli
     const RulerMarks marks = ComputeRulerMarks(steps, imageRect.left, imageRect.right);
     for (const RulerTick& tick : marks.ticks)
         painter.fillRect(QRect(tick.x, y - tick.length + 1, 1, tick.length), OVERLAY_BLUE);
-    // Labels far outside the target cannot show; skip their layout.
-    const QRect visible = painter.clipBoundingRect().isEmpty() && painter.device()
-                              ? QRect(0, 0, painter.device()->width(), painter.device()->height())
-                              : painter.clipBoundingRect().toAlignedRect();
+    // Labels far outside the target cannot show; skip their layout. The
+    // target's area is taken in the painter's own coordinates, so a scaled
+    // painter (a printer, a smaller picture) keeps every label it shows.
+    QRectF visible = painter.clipBoundingRect();
+    if (visible.isEmpty() && painter.device()) {
+        bool invertible = false;
+        const QTransform toLogical = painter.combinedTransform().inverted(&invertible);
+        visible = invertible ? toLogical.mapRect(QRectF(0, 0, painter.device()->width(), painter.device()->height()))
+                             : QRectF();
+    }
     for (const RulerLabel& label : marks.labels) {
         const QRect r(label.x - 100, y, 200, 20);
-        if (!painter.device() || r.intersects(visible))
+        if (visible.isEmpty() || visible.intersects(r))
             painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, label.text);
     }
     painter.restore();

@@ -102,6 +102,16 @@ TEST(PointOverlays, RulerLineAndTicks)
     EXPECT_LT(CountColour(image, ViewRect{50, 241, 72, 261}, WHITE), 22 * 20);
     EXPECT_EQ(CountColour(image, ViewRect{0, 0, 640, 229}, BLUE), 0);
 
+    // Through a painter that halves everything: the labels far right still show.
+    QImage half = White(320, 240);
+    {
+        QPainter p(&half);
+        p.scale(0.5, 0.5);
+        DrawRuler(p, ViewRect{0, 0, 640, 480}, ViewRect{0, 0, 640, 480}, ComputeRulerSteps(10.0f, 610, 610, 640),
+                  fonts);
+    }
+    EXPECT_LT(CountColour(half, ViewRect{295, 121, 316, 131}, WHITE), 21 * 10);  // "10" under column 610
+
     // A zoomed image scrolled left of the client: the ruler follows the image.
     QImage wide = White(300, 200);
     {
