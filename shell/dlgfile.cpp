@@ -43,7 +43,7 @@ CDlgFile::CDlgFile(bool openFileDialog, QWidget* parent)
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         const int row = grid->rowCount();
         grid->addWidget(m_lineSeparator, row, 0, 1, grid->columnCount());
-        grid->addWidget(m_btnOption, row + 1, 0, 1, grid->columnCount(), Qt::AlignLeft);
+        grid->addWidget(m_btnOption, row + 1, 0, 1, grid->columnCount(), Qt::AlignLeft | Qt::AlignAbsolute);
     }
 }
 
