@@ -257,3 +257,26 @@ TEST_F(PointViewTest, RenderPointToDCDrawsTheChosenOverlays)
     painter.end();
     EXPECT_EQ(untouched.pixel(320, 240), qRgb(255, 0, 0));
 }
+
+TEST_F(PointViewTest, ValuesFromDamagedFilesStayInRange)
+{
+    PointRecord& p = Point(0);
+    p.x1 = INT32_MAX, p.y1 = INT32_MIN, p.x2 = INT32_MIN, p.y2 = INT32_MAX;
+    doc->m_current.members[0].calibration.span = -5;
+    Show(VIEW_IMAGE, 0, 1000);  // a zoom step no command makes
+    EXPECT_EQ(Cell().imageRect.Width(), 39680);
+    EXPECT_EQ(Cell().imageRect.Height(), 29760);
+    // The marks lie far outside; the ruler keeps the default span's steps.
+    EXPECT_FALSE(Cell().firstMarkRect.Intersects(view->ClientRect()));
+    // A minor tick (0.005 mm) about every 19 columns.
+    const int y = view->ClientRect().Height() / 2;
+    int ticks = 0;
+    for (int x = 0; x < view->ClientRect().Width(); ++x)
+        ticks += view->GetWorkImage().pixel(x, y - 3) == BLUE;
+    EXPECT_NEAR(ticks, view->ClientRect().Width() / 19, 3);
+
+    doc->m_display.thumbZoom = -7;
+    Show(VIEW_THUMBNAILS, 0);
+    EXPECT_EQ(view->GetRenderState().thumbZoom, 0);
+    EXPECT_EQ(Cell(0).imageRect.Width(), 40);
+}
