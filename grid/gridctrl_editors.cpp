@@ -4,6 +4,7 @@
 
 #include "drawtext.h"
 #include "gridinplaceedit.h"
+#include "systemclock.h"
 #include "virtualkeys.h"
 
 #include <QComboBox>
@@ -13,25 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-QDateTime DateTimeFromSystemTime(const SYSTEMTIME& st)
-{
-    // Milliseconds are not carried.
-    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay), QTime(st.wHour, st.wMinute, st.wSecond));
-}
-
-SYSTEMTIME SystemTimeFromDateTime(const QDateTime& dt)
-{
-    SYSTEMTIME st;
-    st.wYear = static_cast<uint16_t>(dt.date().year());
-    st.wMonth = static_cast<uint16_t>(dt.date().month());
-    st.wDayOfWeek = static_cast<uint16_t>(dt.date().dayOfWeek() % 7);
-    st.wDay = static_cast<uint16_t>(dt.date().day());
-    st.wHour = static_cast<uint16_t>(dt.time().hour());
-    st.wMinute = static_cast<uint16_t>(dt.time().minute());
-    st.wSecond = static_cast<uint16_t>(dt.time().second());
-    return st;
-}
 
 // An editor's rectangle from a cell rectangle (inclusive right and bottom
 // taken as the window's right and bottom edges).
@@ -145,7 +127,9 @@ void CGridCtrl::BeginCellEdit(int row, int col, unsigned firstKey)
         QDateTimeEdit* editor = (state & GRIDSTATE_DATEEDIT) ? m_dateEditor : m_timeEditor;
         const QSignalBlocker block(editor);
         editor->setGeometry(EditorRect(rect));
-        editor->setDateTime(DateTimeFromSystemTime(GetCellTime(row, col)));
+        SYSTEMTIME st = GetCellTime(row, col);
+        st.wMilliseconds = 0;  // not carried by the pickers
+        editor->setDateTime(DateTimeFromSystemTime(st));
         picker = editor;
     }
     if (picker) {

@@ -2,9 +2,7 @@
 
 #include <QDateTime>
 
-namespace {
-
-SYSTEMTIME FromDateTime(const QDateTime& dt)
+SYSTEMTIME SystemTimeFromDateTime(const QDateTime& dt)
 {
     SYSTEMTIME st;
     const QDate d = dt.date();
@@ -20,14 +18,18 @@ SYSTEMTIME FromDateTime(const QDateTime& dt)
     return st;
 }
 
-}  // namespace
+QDateTime DateTimeFromSystemTime(const SYSTEMTIME& st)
+{
+    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
+                     QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds));
+}
 
 SYSTEMTIME GetSystemTime()
 {
-    return FromDateTime(QDateTime::currentDateTimeUtc());
+    return SystemTimeFromDateTime(QDateTime::currentDateTimeUtc());
 }
 
 SYSTEMTIME GetLocalTime()
 {
-    return FromDateTime(QDateTime::currentDateTime());
+    return SystemTimeFromDateTime(QDateTime::currentDateTime());
 }
