@@ -246,7 +246,9 @@ void CDataListView::OnLButtonDblClk()
 void CDataListView::OnRButtonDown(QPoint at, QPoint globalAt)
 {
     // The right button chooses the hovered thumbnail as a left press does,
-    // but never arms a drag or pan that would outlive the menu.
+    // but never arms a drag or pan that would outlive the menu, and ends
+    // one the left button has under way.
+    AbandonDrag();
     if (m_renderState.viewMode == VIEW_THUMBNAILS)
         OnLButtonDown(at);
     if (!m_popupMenu)

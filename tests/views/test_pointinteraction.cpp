@@ -199,6 +199,19 @@ TEST_F(PointInteractionTest, RightButtonNeverArmsADrag)
     EXPECT_EQ(MarkOf(0), before);
     EXPECT_TRUE(doc->m_undo.records.empty());
 
+    // A right press during a left drag ends that drag with the old values.
+    QTest::mouseMove(vp(), down + QPoint(1, 1));
+    ASSERT_EQ(view->GetDragState().hitKind, HIT_FIRST_MARK);
+    QTest::mousePress(vp(), Qt::LeftButton, {}, down + QPoint(1, 1));
+    QTest::mouseMove(vp(), down + QPoint(41, 1));
+    ASSERT_NE(MarkOf(0), before);
+    QTest::mousePress(vp(), Qt::RightButton, {}, down + QPoint(41, 1));
+    EXPECT_EQ(view->GetDragState().buttonDown, 0);
+    EXPECT_EQ(MarkOf(0), before);
+    QTest::mouseRelease(vp(), Qt::LeftButton, {}, down + QPoint(41, 1));
+    EXPECT_EQ(MarkOf(0), before);
+    EXPECT_TRUE(doc->m_undo.records.empty());
+
     // In the thumbnails it chooses the hovered point.
     Show(VIEW_THUMBNAILS, 0, 2);
     const ViewRect r = view->GetRenderState().cells.at(2).imageRect;
