@@ -195,6 +195,30 @@ TEST_F(PromptTest, NewAsksToSaveThenHoldsOneNewMember)
     EXPECT_EQ(Doc()->m_selection.kind, SEL_MEMBER);
 }
 
+TEST_F(PromptTest, NewOrAppendedDataStayUnsavedThroughLaterEdits)
+{
+    // A saved document whose clean state lies two undo steps deep; after New
+    // or an append, two edits must not make the data read as saved.
+    const auto editTwice = [this] {
+        for (int i = 0; i < 2; ++i)
+            CCrevonAppCore::PushEdit(Doc()->m_undo, EditRecord());
+    };
+    for (const bool append : {false, true}) {
+        Open(QStringLiteral("a.trb"), false);
+        editTwice();
+        Doc()->SetModifiedFlag(false);
+        if (append)
+            Open(QStringLiteral("b.trb"), true);
+        else
+            app->OnFileNew();
+        ASSERT_TRUE(Doc()->m_undo.records.empty()) << append;
+        editTwice();
+        EXPECT_TRUE(Doc()->IsModified()) << append;
+        app->m_bAppendOnOpen = 0;
+        answers = {IDNO};
+    }
+}
+
 TEST_F(PromptTest, SavePromptChoiceCountsOnlyForASaveThatGoesAhead)
 {
     Open(QStringLiteral("a.trb"), false);
