@@ -7,6 +7,7 @@
 #include "systemclock.h"
 #include "virtualkeys.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -61,6 +62,17 @@ void CGridCtrl::CreateEditors()
 
 bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseButtonPress && m_bCapture) {
+        // While a picker is open the grid has the mouse: a press anywhere
+        // but on the picker commits it first, also on a widget that takes
+        // no focus (a toolbar button). Presses on the grid commit in its
+        // own press handling.
+        bool own = false;
+        for (const QObject* o = watched; o && !own; o = o->parent())
+            own = o == m_listEditor || o == m_dateEditor || o == m_timeEditor || o == viewport();
+        if (!own && watched->isWidgetType())
+            CommitPickers();
+    }
     if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
         if (watched == m_listEditor && reason != Qt::PopupFocusReason)
@@ -141,6 +153,7 @@ void CGridCtrl::BeginCellEdit(int row, int col, unsigned firstKey)
         picker->show();
         picker->setFocus();
         m_bCapture = true;
+        qApp->installEventFilter(this);
         return;
     }
     NotifyParent(row, col, GRIDN_BEGINEDIT);
@@ -198,6 +211,7 @@ bool CGridCtrl::HidePicker(QWidget* picker)
     if (!picker || !picker->isVisible())
         return false;
     m_bCapture = false;
+    qApp->removeEventFilter(this);
     picker->hide();
     if (hasFocus() || !focusWidget() || focusWidget() == picker)
         setFocus();

@@ -320,6 +320,20 @@ TEST_F(GridEditors, APressOutsideTheGridCommitsTheTime)
     EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 3)}));
 }
 
+TEST_F(GridEditors, APressOnAWidgetWithoutFocusCommitsThePicker)
+{
+    QWidget button(&parent);  // a toolbar button takes no focus
+    button.setGeometry(0, 250, 100, 20);
+    button.setFocusPolicy(Qt::NoFocus);
+    button.show();
+    QDateTimeEdit* time = OpenPicker(GRIDSTATE_TIMEEDIT, MakeTime(2009, 12, 4, 8, 0, 0));
+    time->setTime(QTime(9, 41, 30));
+    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(time->isVisible());
+    EXPECT_EQ(grid->GetCellText(4, 3), "9:41:30");
+    EXPECT_EQ(parent.log, (std::vector<RecordedMessage>{Msg(WM_GRID_CELLCHANGED, 4, 3)}));
+}
+
 TEST_F(GridEditors, KeysThatEndATypedEdit)
 {
     struct Case {
