@@ -427,18 +427,18 @@ void CDataListView::keyPressEvent(QKeyEvent* event)
 
 bool CDataListView::eventFilter(QObject* watched, QEvent* event)
 {
-    // Keys for a focused child window (the point table, its editors) reach
-    // the view's key handling first and then go on to the child. A key the
-    // child leaves unhandled travels on up to the view, which must not act
-    // on it a second time (a second Delete would delete another point).
-    if (event->type() == QEvent::KeyRelease)
-        m_childKey = nullptr;
     // Any key but a lone modifier during a drag, wherever the focus is and
     // whatever shortcut it may trigger, first ends the drag with the
     // dragged point's values put back: no command sees the moved values.
     if ((event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
         m_dragState.buttonDown && !IsModifierKey(static_cast<QKeyEvent*>(event)->key()))
         AbandonDrag();
+    // Keys for a focused child window (the point table, its editors) reach
+    // the view's key handling first and then go on to the child. A key the
+    // child leaves unhandled travels on up to the view, which must not act
+    // on it a second time (a second Delete would delete another point).
+    if (event->type() == QEvent::KeyRelease)
+        m_childKey = nullptr;
     if (event->type() == QEvent::KeyPress && watched != this && watched->isWidgetType()) {
         auto* widget = static_cast<QWidget*>(watched);
         if (widget == QApplication::focusWidget() && isAncestorOf(widget)) {
