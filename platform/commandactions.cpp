@@ -49,6 +49,8 @@ unsigned CCommandActions::IdOf(const QAction* action) const
 void CCommandActions::FillMenu(QMenu* menu, unsigned menuId, int index)
 {
     const MenuPopupDef& popup = GetMenuResource(menuId).at(size_t(index));
+    // Every separator of the resource shows, a leading one as well.
+    menu->setSeparatorsCollapsible(false);
     for (const MenuItemDef& item : popup.items) {
         if (item.id == 0) {
             menu->addSeparator();

@@ -157,6 +157,8 @@ TEST_F(ShellTest, MenusAndToolbarInResourceOrder)
     EXPECT_EQ(ids(popups[2]->menu()), expectedView);
     EXPECT_EQ(ids(popups[3]->menu()), std::vector<unsigned>{32792});
     EXPECT_EQ(ids(popups[4]->menu()), expectedHelp);
+    QMenu* help = popups[4]->menu();
+    EXPECT_FALSE(help->actionGeometry(help->actions().first()).isEmpty());  // the leading separator shows
     EXPECT_EQ(actions.Action(ID_EDIT_REDO)->text(), QStringLiteral("重复(&R)\tCtrl+Z"));
 
     QMenu* point = frame->GetPointMenu();
