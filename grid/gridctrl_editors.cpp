@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -72,6 +73,14 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
             own = o == m_listEditor || o == m_dateEditor || o == m_timeEditor || o == viewport();
         if (!own && watched->isWidgetType())
             CommitPickers();
+    }
+    if (e->type() == QEvent::KeyPress &&
+        (watched == m_listEditor || watched == m_dateEditor || watched == m_timeEditor)) {
+        // Tab does nothing in an open picker: it neither leaves it nor
+        // moves to another field.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            return true;
     }
     if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

@@ -383,4 +383,16 @@ TEST_F(GridEditors, KeysAnOpenPickerLeavesAloneDoNotReachTheGrid)
     QTest::keyClick(date, Qt::Key_Delete);
     parent.Flush();
     EXPECT_TRUE(parent.log.empty());
+    grid->CloseCellEditors();
+
+    // Tab neither leaves an open picker nor moves between its fields.
+    QDateTimeEdit* time = OpenPicker(GRIDSTATE_TIMEEDIT, MakeTime(2009, 12, 4, 9, 41, 30));
+    const auto section = time->currentSection();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(time, Qt::Key_Tab);
+    EXPECT_TRUE(time->hasFocus());
+    EXPECT_EQ(time->currentSection(), section);
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(4, 3));
+    parent.Flush();
+    EXPECT_TRUE(parent.log.empty());
 }
