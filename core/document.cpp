@@ -296,14 +296,17 @@ void CCrevonDoc::PerformReplace(EditRecord& record, int level, int memberIndex, 
 
 void CCrevonDoc::ComputeMemberStats(MemberRecord& member)
 {
-    if (member.pointCount <= 0 || member.points.empty()) {
+    // Read the points through a const view: non-const access would unshare
+    // the point array from the baseline and the undo steps that share it.
+    const CowVector<PointRecord>& points = member.points;
+    if (member.pointCount <= 0 || points.empty()) {
         member.maxWidth = member.minWidth = member.avgWidth = 0.0f;
         return;
     }
-    float maxWidth = member.points[0].width;
+    float maxWidth = points[0].width;
     float minWidth = maxWidth;
     float sum = 0.0f;
-    for (const PointRecord& p : member.points) {
+    for (const PointRecord& p : points) {
         if (maxWidth < p.width)
             maxWidth = p.width;
         if (minWidth > p.width)
@@ -312,7 +315,7 @@ void CCrevonDoc::ComputeMemberStats(MemberRecord& member)
     }
     member.maxWidth = maxWidth;
     member.minWidth = minWidth;
-    member.avgWidth = sum / static_cast<float>(member.points.size());
+    member.avgWidth = sum / static_cast<float>(points.size());
 }
 
 void CCrevonDoc::ComputeAllStats()

@@ -210,6 +210,9 @@ TEST_F(DocumentTest, OpenVersion1ThenSaveWritesTwoEqualDataSets)
     ASSERT_EQ(doc.m_current.memberCount, 1);
     EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(doc.m_current));
     EXPECT_EQ(doc.m_selection.pointIndex, 0);
+    // The baseline shares the point array; working out the statistics on
+    // the refresh reads the points without unsharing them.
+    EXPECT_TRUE(doc.m_current.members[0].points.SharesWith(doc.m_baseline.members[0].points));
 
     ASSERT_TRUE(doc.OnFileSave());
     EXPECT_TRUE(host.proposals.empty());
@@ -254,25 +257,49 @@ TEST_F(DocumentTest, UnreadableHeaderKeepsDataPathAndTitle)
 
 TEST_F(DocumentTest, FailureAfterTheHeaderEmptiesTheDataAndMakesItUntitled)
 {
-    OpenSample(2);
-    // A member count above the limit.
-    Bytes bad = SetBytes(DataSet());
-    StoreLE<int32_t>(bad.data() + 24, CDataFileIO::MAX_MEMBERS + 1);
-    WriteFileBytes(Path("bad.trb"), bad);
-    ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb")));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"});
-    EXPECT_EQ(doc.m_current.memberCount, 0);
-    EXPECT_EQ(doc.m_current.header.version, 2);
-    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline));
-    EXPECT_EQ(doc.GetPathName(), "");
-    EXPECT_EQ(doc.GetTitle(), "无标题");
-    EXPECT_FALSE(doc.IsModified());
+    // Layout of a version 2 data set: header 24 bytes, member count at 24,
+    // the first member record at 28 (its point count at +104), its first
+    // point record at 28 + 318 (the image length at +126).
+    const Bytes good = SetBytes(Sample(2, 2, 9));
+    Bytes countTooHigh = good, pointsNegative = good, imageTooLong = good;
+    StoreLE<int32_t>(countTooHigh.data() + 24, CDataFileIO::MAX_MEMBERS + 1);
+    StoreLE<int32_t>(pointsNegative.data() + 28 + 104, -1);
+    StoreLE<int32_t>(imageTooLong.data() + 28 + 318 + 126, CDataFileIO::MAX_IMAGE_BYTES + 1);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"member count above the limit", countTooHigh},
+        {"file ends inside the member count", Bytes(good.begin(), good.begin() + 26)},
+        {"negative point count", pointsNegative},
+        {"image length above the limit", imageTooLong},
+    };
+    for (const auto& c : cases) {
+        host.messages.clear();
+        OpenSample(2);
+        doc.ReplaceMember(1, doc.m_current.members[0]);
+        doc.m_selection = {SEL_POINT, 1, 1};
+        WriteFileBytes(Path("bad.trb"), c.file);
+        ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb"))) << c.name;
+        EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"}) << c.name;
+        EXPECT_EQ(doc.m_current.memberCount, 0) << c.name;
+        EXPECT_TRUE(doc.m_current.members.empty()) << c.name;
+        EXPECT_EQ(doc.m_current.header.version, 2) << c.name;
+        EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline)) << c.name;
+        EXPECT_EQ(doc.m_selection.memberIndex, 1) << c.name;
+        EXPECT_EQ(doc.m_selection.pointIndex, 1) << c.name;
+        EXPECT_EQ(doc.m_undo.count, 1) << c.name;
+        EXPECT_EQ(doc.GetPathName(), "") << c.name;
+        EXPECT_EQ(doc.GetTitle(), "无标题") << c.name;
+        EXPECT_FALSE(doc.IsModified()) << c.name;
+        EXPECT_TRUE(view1.updates.empty()) << c.name;
+    }
 
     // A plain Save now asks for a name instead of writing over a file.
     host.acceptPrompt = false;
     EXPECT_FALSE(doc.OnFileSave());
     EXPECT_EQ(host.proposals, std::vector<std::string>{"无标题.trb"});
-    EXPECT_EQ(ReadFileBytes(Path("bad.trb")), bad);
+    EXPECT_EQ(ReadFileBytes(Path("bad.trb")), imageTooLong);
 }
 
 TEST_F(DocumentTest, UnreadableBaselineBecomesACopyOfTheCurrentData)
