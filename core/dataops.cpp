@@ -18,6 +18,25 @@ T Clamp(int value, int lo, int hi)
     return static_cast<T>(std::clamp(value, lo, hi));
 }
 
+// True when a copy of the point differs from it: a text without its
+// terminator, or a buffer without a length.
+bool CopyChanges(const PointRecord& p)
+{
+    return p.number[31] != '\0' || p.remark[63] != '\0' || (p.imageLength <= 0 && p.image);
+}
+
+// Passes every point of the member through CCrevonAppCore::CopyPoint, as a
+// rebuilt array does, touching (and so unsharing) the array only when that
+// changes a point. The member's own fields stay as they are.
+void CopyPointsInPlace(MemberRecord& member)
+{
+    const CowVector<PointRecord>& points = member.points;
+    if (std::none_of(points.begin(), points.end(), CopyChanges))
+        return;
+    for (PointRecord& p : member.points)
+        CCrevonAppCore::CopyPoint(p, p);
+}
+
 } // namespace
 
 void CCrevonAppCore::CopyPoint(const PointRecord& src, PointRecord& dst)
@@ -33,26 +52,17 @@ void CCrevonAppCore::CopyPoint(const PointRecord& src, PointRecord& dst)
 
 void CCrevonAppCore::CopyMember(const MemberRecord& src, MemberRecord& dst)
 {
-    if (&src == &dst) {
-        Terminate(dst.name);
-        Terminate(dst.remark);
-        // Touch (and so unshare) the points only when a copy changes one.
-        const CowVector<PointRecord>& points = dst.points;
-        const bool changes = std::any_of(points.begin(), points.end(), [](const PointRecord& p) {
-            return p.number[31] != '\0' || p.remark[63] != '\0' || (p.imageLength <= 0 && p.image);
-        });
-        if (changes)
-            for (PointRecord& p : dst.points)
-                CopyPoint(p, p);
-        return;
-    }
     // The point array is shared until either side changes it (copy on
-    // write), so copying a member or a data set never copies points.
-    dst = src;
+    // write), so copying a member or a data set copies no points unless a
+    // copy of a point differs from it.
+    if (&src != &dst) {
+        dst = src;
+        if (dst.pointCount <= 0 || dst.points.empty())
+            dst.points.clear();
+    }
     Terminate(dst.name);
     Terminate(dst.remark);
-    if (dst.pointCount <= 0 || dst.points.empty())
-        dst.points.clear();
+    CopyPointsInPlace(dst);
 }
 
 void CCrevonAppCore::CopyDataSet(const DataSet& src, DataSet& dst)
@@ -78,7 +88,8 @@ void CCrevonAppCore::AppendPoint(MemberRecord& member, const PointRecord& point)
     CopyPoint(point, copy);
     // The existing points pass through a copy as well, as a rebuild of the
     // array would: texts are terminated, a buffer without length dropped.
-    CopyMember(member, member);
+    // The member's own fields stay unchanged.
+    CopyPointsInPlace(member);
     member.points.push_back(std::move(copy));
     member.pointCount = static_cast<int32_t>(member.points.size());
 }

@@ -281,6 +281,29 @@ TEST(Edit, InverseCutsTextFieldsAsACopyDoes)
     EXPECT_EQ(std::strlen(r.member.name), 31u);
 }
 
+// Any program may offer data under the clipboard format: texts without a
+// terminator enter the data cut, in the member's points as well.
+TEST(Edit, ClipboardItemsEnterTheDataWithTheirTextsCut)
+{
+    ScopedClipboard clipboard;
+    EditRecord item = MakeRecord(EDIT_COPY, LEVEL_MEMBER, 0, -1, "mb:Z(z y)");
+    std::memset(item.member.name, 'N', sizeof item.member.name);
+    std::memset(item.member.points[1].number, 'P', sizeof item.member.points[1].number);
+    std::memset(item.member.points[1].remark, 'R', sizeof item.member.points[1].remark);
+    ASSERT_TRUE(CCrevonAppCore::WriteClipboardEdit(item));
+
+    for (int32_t op : {EDIT_INSERT_CLIP, EDIT_ADD_CLIP, EDIT_PASTE}) {
+        DataSet set = MakeSet("A(a)");
+        EditRecord r = MakeRecord(op, LEVEL_MEMBER, 0, -1);
+        ASSERT_TRUE(CCrevonAppCore::ExecuteEdit(r, set)) << OpName(op);
+        const MemberRecord& m = set.members[op == EDIT_ADD_CLIP ? 1 : 0];
+        EXPECT_EQ(std::strlen(m.name), 31u) << OpName(op);
+        ASSERT_EQ(m.points.size(), 2u) << OpName(op);
+        EXPECT_EQ(std::strlen(m.points[1].number), 31u) << OpName(op);
+        EXPECT_EQ(std::strlen(m.points[1].remark), 63u) << OpName(op);
+    }
+}
+
 // Stacks.
 
 std::string DescribeStack(const EditStack& stack)

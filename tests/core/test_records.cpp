@@ -53,6 +53,34 @@ TEST(Records, CopyCutsTextAtTheFieldLimitKeepingAHalfCharacter)
     EXPECT_EQ(static_cast<uint8_t>(dst.remark[62]), 0xB2);
 }
 
+// A member copy passes each point through a point copy, also when the point
+// array itself is shared rather than rebuilt.
+TEST(Records, MemberCopyCutsThePointsTexts)
+{
+    MemberRecord src;
+    src.points.resize(2);
+    src.pointCount = 2;
+    std::memset(src.points[0].number, 'A', 32);
+    std::memset(src.points[1].remark, 'B', 64);
+    src.points[1].image = MakeImageBytes({1});  // a buffer without a length
+    MemberRecord dst;
+    CCrevonAppCore::CopyMember(src, dst);
+    ASSERT_EQ(dst.points.size(), 2u);
+    EXPECT_EQ(std::strlen(dst.points[0].number), 31u);
+    EXPECT_EQ(std::strlen(dst.points[1].remark), 63u);
+    EXPECT_EQ(dst.points[1].ImageData(), nullptr);
+    // The source is left as it was.
+    EXPECT_EQ(src.points[0].number[31], 'A');
+    EXPECT_NE(src.points[1].ImageData(), nullptr);
+
+    DataSet set;
+    set.members.push_back(src);
+    set.memberCount = 1;
+    DataSet copy;
+    CCrevonAppCore::CopyDataSet(set, copy);
+    EXPECT_EQ(std::strlen(copy.members[0].points[0].number), 31u);
+}
+
 TEST(Records, CopyIsIndependentOfLaterSourceEdits)
 {
     DataSet src;
@@ -113,6 +141,10 @@ TEST(Records, AppendCopiesTheExistingElementsToo)
         EXPECT_EQ(std::strlen(q.number), 31u);
         EXPECT_EQ(q.ImageData(), nullptr);
     }
+    // The member itself is the container, not an element: its fields stay.
+    std::memset(m.name, 'K', 32);
+    CCrevonAppCore::AppendPoint(m, PointRecord{});
+    EXPECT_EQ(m.name[31], 'K');
 
     DataSet set;
     MemberRecord named;
