@@ -215,7 +215,7 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
     m_redo.RemoveAll();
-    SetModifiedFlag(true);
+    SetModifiedFlag(true);   // with both lists empty the saved state is gone
     return LOAD_OK;
 }
 
@@ -339,8 +339,8 @@ void CCrevonDoc::SetModifiedFlag(bool modified)
 {
     if (!modified)
         m_cleanDepth = UndoDepth();
-    else if (m_cleanDepth == UndoDepth())
-        m_cleanDepth = -1;
+    else if (m_cleanDepth == UndoDepth() || (m_undo.records.empty() && m_redo.records.empty()))
+        m_cleanDepth = -1;   // no undo or redo step leads back to the saved data
 }
 
 void CCrevonDoc::ShowMessage(const char* text, unsigned style)

@@ -88,10 +88,11 @@ public:
     void UpdateViews(CViewBase* sender, intptr_t hint = 0, void* hintObject = nullptr);
 
     // Modified means the undo depth differs from the depth at the last plain
-    // open or save. Marking modified where the depth equals it (append, New,
-    // Restore, a change without an undo step) drops that clean state until
-    // the next save; marking unmodified records the current depth as clean.
-    // An undo back to the clean depth is therefore unmodified by itself.
+    // open or save. Marking modified where the depth equals it (a change
+    // without an undo step) or with both lists empty (append, New, Restore,
+    // which empty them) drops that clean state until the next save; marking
+    // unmodified records the current depth as clean. An undo back to the
+    // clean depth is therefore unmodified by itself.
     bool IsModified() const override;
     void SetModifiedFlag(bool modified = true) override;
 

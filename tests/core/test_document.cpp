@@ -623,6 +623,20 @@ TEST_F(DocumentTest, ModifiedFollowsTheUndoDepthSinceTheLastSave)
     doc.m_redo.RemoveAll();
     doc.SetModifiedFlag(true);
     EXPECT_TRUE(doc.IsModified());
+
+    // Lists emptied after a save at depth 2 (here by an append): edits that
+    // bring the depth back to 2 are not the saved data, even before the
+    // caller marks them.
+    doc.ReplacePoint(0, 0, p);
+    doc.ReplacePoint(0, 1, p);
+    ASSERT_TRUE(doc.OnFileSave());
+    ASSERT_EQ(doc.m_undo.count, 2);
+    host.append = true;
+    ASSERT_TRUE(doc.OnOpenDocument(WriteV2("more.trb", current, baseline)));
+    EXPECT_TRUE(doc.IsModified());
+    doc.ReplacePoint(0, 0, p);
+    doc.ReplacePoint(0, 1, p);
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DocumentTest, NewDocumentIsUntitledAndUnmodified)
