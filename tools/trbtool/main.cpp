@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "archive.h"
@@ -167,11 +168,17 @@ int main(int argc, char** argv)
     if (argc < 2)
         return Usage();
     const std::string command = argv[1];
-    if (command == "generate")
-        return Generate(argc, argv);
-    if (command == "dump")
-        return Dump(argc, argv);
-    if (command == "roundtrip")
-        return RoundTrip(argc, argv);
+    try {
+        if (command == "generate")
+            return Generate(argc, argv);
+        if (command == "dump")
+            return Dump(argc, argv);
+        if (command == "roundtrip")
+            return RoundTrip(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // A file generated from large options is built in memory first.
+        std::fprintf(stderr, "trbtool: out of memory\n");
+        return 1;
+    }
     return Usage();
 }
