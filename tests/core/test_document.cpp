@@ -358,6 +358,9 @@ TEST_F(DocumentTest, AppendAddsMembersAndSelectsTheFirstAppended)
     EXPECT_EQ(doc.m_redo.count, 0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), Path("more.trb"));
+    const std::pair<CViewBase*, intptr_t> refreshAll{nullptr, 0};
+    EXPECT_EQ(view1.updates, std::vector{refreshAll});
+    EXPECT_EQ(view2.updates, std::vector{refreshAll});
 
     // Undoing an edit back to the empty stack still leaves it modified.
     doc.ReplacePoint(5, 0, doc.m_current.members[5].points[1]);
