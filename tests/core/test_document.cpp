@@ -241,18 +241,36 @@ TEST_F(DocumentTest, MemberWithoutPointsSelectsNoPoint)
 
 TEST_F(DocumentTest, UnreadableHeaderKeepsDataPathAndTitle)
 {
-    OpenSample(2);
-    Bytes bad = SetBytes(Sample(1, 1, 9));
-    bad[0] = 'X';
-    WriteFileBytes(Path("bad.trb"), bad);
-    ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb")));
-    EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"});
-    EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
-    EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline));
-    EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
-    EXPECT_EQ(doc.GetTitle(), "start.trb");
-    EXPECT_FALSE(doc.IsModified());
-    EXPECT_TRUE(view1.updates.empty());
+    const Bytes good = SetBytes(Sample(1, 1, 9));
+    Bytes badMagic = good, badVersion = good;
+    badMagic[0] = 'X';
+    StoreLE<int32_t>(badVersion.data() + 20, 3);
+    const struct {
+        const char* name;
+        Bytes file;
+    } cases[] = {
+        {"wrong magic", badMagic},
+        {"version 3", badVersion},
+        {"shorter than the header", Bytes(good.begin(), good.begin() + 22)},
+        {"empty file", Bytes()},
+    };
+    for (const auto& c : cases) {
+        host.messages.clear();
+        OpenSample(2);
+        doc.ReplaceMember(1, doc.m_current.members[0]);
+        doc.SetModifiedFlag(true);
+        const Bytes edited = SetBytes(doc.m_current);
+        WriteFileBytes(Path("bad.trb"), c.file);
+        ASSERT_TRUE(doc.OnOpenDocument(Path("bad.trb"))) << c.name;
+        EXPECT_EQ(host.messages, std::vector<std::string>{"数据信息错误！"}) << c.name;
+        EXPECT_EQ(SetBytes(doc.m_current), edited) << c.name;
+        EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline)) << c.name;
+        EXPECT_EQ(doc.m_undo.count, 1) << c.name;
+        EXPECT_EQ(doc.GetPathName(), Path("start.trb")) << c.name;
+        EXPECT_EQ(doc.GetTitle(), "start.trb") << c.name;
+        EXPECT_FALSE(doc.IsModified()) << c.name;   // the open completes
+        EXPECT_TRUE(view1.updates.empty()) << c.name;
+    }
 }
 
 TEST_F(DocumentTest, FailureAfterTheHeaderEmptiesTheDataAndMakesItUntitled)
