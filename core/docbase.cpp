@@ -15,10 +15,11 @@ void CDocBase::RemoveView(CViewBase* view)
 
 void CDocBase::UpdateAllViews(CViewBase* sender, intptr_t hint, void* hintObject)
 {
-    // A view may detach itself while updating; walk a snapshot.
+    // A view may attach or detach views while updating: walk a snapshot and
+    // skip a view that is no longer attached (it may be gone).
     const std::vector<CViewBase*> views = m_views;
     for (CViewBase* view : views)
-        if (view != sender)
+        if (view != sender && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
             view->OnUpdate(sender, hint, hintObject);
 }
 

@@ -28,7 +28,8 @@ public:
     const std::vector<CViewBase*>& GetViews() const { return m_views; }
 
     // Calls OnUpdate of every attached view except the sender, in the order
-    // the views were added.
+    // the views were added. A view detached by an earlier view's update is
+    // not called; one attached meanwhile waits for the next update.
     void UpdateAllViews(CViewBase* sender, intptr_t hint = 0, void* hintObject = nullptr);
 
     virtual bool IsModified() const { return m_modified; }

@@ -617,6 +617,22 @@ TEST_F(DocumentTest, UpdateViewsSkipsTheSenderAndComputesStatistics)
     doc.RemoveView(&view2);
     doc.UpdateViews(nullptr);
     EXPECT_EQ(view2.updates.size(), 2u);
+
+    // A view that detaches another during its update: the detached one is
+    // not called any more in that round.
+    struct DetachingView : CViewBase {
+        CDocBase* doc = nullptr;
+        CViewBase* other = nullptr;
+        void OnUpdate(CViewBase*, intptr_t, void*) override { doc->RemoveView(other); }
+    } detaching;
+    detaching.doc = &doc;
+    detaching.other = &view1;
+    doc.RemoveView(&view1);
+    doc.AddView(&detaching);
+    doc.AddView(&view1);
+    const size_t before = view1.updates.size();
+    doc.UpdateViews(nullptr);
+    EXPECT_EQ(view1.updates.size(), before);
 }
 
 TEST_F(DocumentTest, ModifiedFollowsTheUndoDepthSinceTheLastSave)
