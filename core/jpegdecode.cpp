@@ -120,6 +120,9 @@ bool RunDecode(j_decompress_ptr cinfo, DecodeError* err, const uint8_t* bytes, s
     if (setjmp(err->jump))
         return false;
     jpeg_create_decompress(cinfo);
+    // Progressive images are buffered whole; a few bytes declaring a large
+    // frame would otherwise claim hundreds of megabytes.
+    cinfo->mem->max_memory_to_use = JPEG_MAX_MEMORY;
     jpeg_memory_src(cinfo, bytes, length);
     jpeg_read_header(cinfo, TRUE);
     if (cinfo->image_width > JDIMENSION(JPEG_MAX_SIDE) || cinfo->image_height > JDIMENSION(JPEG_MAX_SIDE))

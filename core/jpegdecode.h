@@ -16,6 +16,10 @@ constexpr size_t JPEG_IMAGE_BYTES = size_t(JPEG_IMAGE_WIDTH) * JPEG_IMAGE_HEIGHT
 // anything is allocated for them.
 constexpr int JPEG_MAX_SIDE = 8192;
 
+// The most memory one decode may take from the library; an image needing
+// more (a progressive one of a large declared size) fails to decode.
+constexpr long JPEG_MAX_MEMORY = 64L * 1024 * 1024;
+
 // Grey level of the pixels that an image smaller than 640 x 480 leaves
 // uncovered.
 constexpr uint8_t JPEG_PAD_VALUE = 0;

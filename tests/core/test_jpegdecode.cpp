@@ -163,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"Grey", {}},
         RefCase{"GreyHighQuality", {640, 480, 1, 98}},
         RefCase{"Progressive", {640, 480, 1, 75, true}},
+        RefCase{"ProgressiveColourIsCropped", {1000, 800, 3, 85, true}},
         RefCase{"RestartMarkers", {640, 480, 1, 80, false, 2}},
         RefCase{"ColourToGrey", {640, 480, 3, 85}},
         RefCase{"TinyIsPadded", {17, 9, 1, 85}},
@@ -237,6 +238,15 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
     const Bytes notJpeg(5000, 0x42);
     const Bytes cmyk = Encode({64, 48, 4, 85});   // no grey conversion exists
     const Bytes headerOnly(good.begin(), good.begin() + 60);
+    // A few hundred bytes of progressive colour image declaring 8192 x 8192:
+    // within the side limit, but buffering it whole would take ~200 MB.
+    Bytes bigProgressive = Encode({16, 16, 3, 85, true});
+    const size_t ph = FrameHeightOffset(bigProgressive);
+    ASSERT_NE(ph, 0u);
+    bigProgressive[ph] = 0x20;
+    bigProgressive[ph + 1] = 0x00;
+    bigProgressive[ph + 2] = 0x20;
+    bigProgressive[ph + 3] = 0x00;
 
     struct Case { const char* name; const uint8_t* bytes; int64_t length; };
     const Case cases[] = {
@@ -248,6 +258,7 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         {"declared height above the limit", huge.data(), int64_t(huge.size())},
         {"declared width above the limit", wide.data(), int64_t(wide.size())},
         {"four-component image", cmyk.data(), int64_t(cmyk.size())},
+        {"progressive image above the memory limit", bigProgressive.data(), int64_t(bigProgressive.size())},
     };
     for (const Case& c : cases) {
         Bytes dest(JPEG_IMAGE_BYTES, 0xA5);
