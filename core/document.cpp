@@ -92,9 +92,11 @@ bool CCrevonDoc::OnOpenDocument(const std::string& path)
         SetModifiedFlag(false);
         // The current data are gone after a failure past the header: never
         // let a plain Save write what is left over a file.
+        // The views still show the data that are gone: refresh them.
         if (m_lastLoad == LOAD_FAILED) {
             SetPathName("");
             SetTitle(DOC_TEXT_UNTITLED);
+            UpdateViews(nullptr, 0);
         }
         break;
     }

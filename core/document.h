@@ -45,7 +45,7 @@ public:
     //  - unreadable header: path, title and data as they were, unmodified;
     //  - a failed append: nothing changes;
     //  - failure after the header (current data emptied): untitled, so that
-    //    a plain Save asks for a name, unmodified.
+    //    a plain Save asks for a name, unmodified, views refreshed.
     bool OnOpenDocument(const std::string& path);
     // Writes the document to path as a whole: a new file beside it, flushed
     // and renamed over it. On failure the old file is untouched and a

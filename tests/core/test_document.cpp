@@ -310,7 +310,9 @@ TEST_F(DocumentTest, FailureAfterTheHeaderEmptiesTheDataAndMakesItUntitled)
         EXPECT_EQ(doc.GetPathName(), "") << c.name;
         EXPECT_EQ(doc.GetTitle(), "无标题") << c.name;
         EXPECT_FALSE(doc.IsModified()) << c.name;
-        EXPECT_TRUE(view1.updates.empty()) << c.name;
+        // The views drop the members that are gone.
+        const std::pair<CViewBase*, intptr_t> refreshAll{nullptr, 0};
+        EXPECT_EQ(view1.updates, std::vector{refreshAll}) << c.name;
     }
 
     // A plain Save now asks for a name instead of writing over a file.
