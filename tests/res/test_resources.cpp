@@ -42,8 +42,9 @@ TEST(Resources, MenuCommandsHavePromptsAndIdsAreUniquePerPopup)
                 if (item.id == 0)
                     continue;
                 EXPECT_TRUE(seen.insert(item.id).second) << item.id;
-                if (item.id != ID_FILE_MRU_FILE1)
+                if (item.id != ID_FILE_MRU_FILE1) {
                     EXPECT_FALSE(GetCommandPrompt(item.id).empty()) << item.id;
+                }
             }
         }
     }
