@@ -345,6 +345,13 @@ void CCrevonDoc::SetModifiedFlag(bool modified)
         m_cleanDepth = -1;   // no undo or redo step leads back to the saved data
 }
 
+void CCrevonDoc::MarkUnsaved()
+{
+    // Marking modified alone would keep a clean depth that edits can reach.
+    SetModifiedFlag(false);
+    SetModifiedFlag(true);
+}
+
 void CCrevonDoc::ShowMessage(const char* text, unsigned style)
 {
     if (m_ports.messages != nullptr)

@@ -95,6 +95,9 @@ public:
     // clean depth is therefore unmodified by itself.
     bool IsModified() const override;
     void SetModifiedFlag(bool modified = true) override;
+    // Marks data that no file holds and no undo step leads back to a file:
+    // modified until the next save, whatever edits and undos follow.
+    void MarkUnsaved();
 
     DataSet m_current;
     DataSet m_baseline;

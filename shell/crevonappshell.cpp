@@ -49,16 +49,6 @@ bool CanReadFile(const QString& path)
     return QFileInfo(path).isFile() && probe.open(QIODevice::ReadOnly);
 }
 
-// Marks data that no file holds and no undo step leads back to a file: the
-// document counts as modified until it is saved, whatever edits and undos
-// follow. (Marking it modified alone would keep the clean undo depth of the
-// emptied lists, and edits back to that depth would read as saved.)
-void MarkUnsaved(CCrevonDoc& doc)
-{
-    doc.SetModifiedFlag(false);
-    doc.SetModifiedFlag(true);
-}
-
 QString DocName()
 {
     return QString::fromStdString(GetDocString(DOCSTR_DOC_NAME));
@@ -227,7 +217,7 @@ void CCrevonAppShell::ApplyAppendRule(const QString& previousPath)
     CCrevonDoc* doc = GetDocument();
     if (!doc || !m_bAppendOnOpen)
         return;
-    MarkUnsaved(*doc);
+    doc->MarkUnsaved();
     if (!previousPath.isEmpty() && QFileInfo(previousPath).isFile()) {
         doc->SetPathName(previousPath.toStdString());
         AddToRecentFileList(previousPath);
@@ -283,7 +273,7 @@ void CCrevonAppShell::OnFileNew()
     doc->m_redo.RemoveAll();
     doc->ResetSelection();
     doc->UpdateViews(nullptr, 0);
-    MarkUnsaved(*doc);
+    doc->MarkUnsaved();
     m_pMainWnd->UpdateFrameTitle();
 }
 

@@ -62,8 +62,6 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
     OnUpdateCommandUI(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(m_wndToolBar->isVisible()); });
     OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
     OnUpdateCommandUI(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(statusBar()->isVisible()); });
-    OnCommand(ID_VIEW_CONTROLPANEL, [this] { m_wndWorkspace->setVisible(!m_wndWorkspace->isVisible()); });
-    OnUpdateCommandUI(ID_VIEW_CONTROLPANEL, [this](CCmdUI& ui) { ui.SetCheck(m_wndWorkspace->isVisible()); });
 
     // Saving needs members.
     auto membersExist = [this](CCmdUI& ui) {
@@ -72,6 +70,10 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
     };
     OnUpdateCommandUI(ID_FILE_SAVE, membersExist);
     OnUpdateCommandUI(ID_FILE_SAVE_AS, membersExist);
+
+    RegisterViewCommands();
+    RegisterEditCommands();
+    RegisterTickCommands();
 }
 
 CMainFrame::~CMainFrame()

@@ -6,6 +6,7 @@
 // commands along active view, document, frame and application.
 
 #include <QMainWindow>
+#include <cstdint>
 #include <memory>
 
 #include "cmdtarget.h"
@@ -18,6 +19,8 @@ class CCrevonDoc;
 class CDataCompView;
 class CDataListView;
 class CDocCommands;
+class CCmdUI;
+struct EditRecord;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -59,6 +62,35 @@ public:
 
     void OnHelpFinder();
 
+    // View mode and zoom (viewcommands.cpp): each writes the display
+    // settings and refreshes the views.
+    void OnViewImage();
+    void OnViewThumbnails();
+    void OnViewTable();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomDefault();
+    void OnViewControlPanel();
+
+    // Undo, redo, restore and the member and point edits (editcommands.cpp).
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnEditRestore();
+    void OnEditCut();
+    void OnEditCopy();
+    void OnEditPaste();
+    void OnEditDelete();
+    void OnEditInsert();
+    void OnEditAdd();
+    void OnEditAddMember();
+
+    // Ticks and automatic reading (tickcommands.cpp).
+    void OnCheckAll();
+    void OnCheckNone();
+    void OnCheckDetection();
+    void OnCheckMonitoring();
+    void OnAutoRead();
+
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_paneSpare = nullptr;
@@ -73,6 +105,28 @@ private:
     std::vector<CCmdTarget*> CommandChain() const;
     void OnCreateClient();
     void ActivateNextPane(bool forward);
+
+    // The document's selection names an existing point of the current data.
+    static bool IsPointSelected(const CCrevonDoc& doc);
+    void RegisterViewCommands();
+    void RegisterEditCommands();
+    void RegisterTickCommands();
+    // Sets the view mode, writes the display settings, refreshes.
+    void SetViewMode(int mode);
+    // Writes the display settings and refreshes the views.
+    void StoreDisplaySettings(CCrevonDoc& doc);
+    // Builds, performs and books one member or point edit (op: EDIT_CUT,
+    // EDIT_COPY, EDIT_PASTE, EDIT_DELETE, EDIT_INSERT_CLIP, EDIT_ADD_CLIP).
+    void PerformSelectionEdit(int op);
+    // Whether the clipboard item fits the record the edit would build.
+    bool CanTakeClipboardItem(int op) const;
+    // Sets the tick bytes by member kind: ticks[kind 0], ticks[kind 1],
+    // ticks[other kinds]; one undoable step when any byte changes.
+    void ApplyTicks(const uint8_t ticks[3]);
+    // The control panel's tree takes the new tick states of the document
+    // here (its check boxes and the "全部" box); nothing to do while the
+    // panel holds no tree.
+    void RefreshTreeCheckStates();
 
     CCrevonAppShell& m_app;
     std::unique_ptr<CCrevonDoc> m_pDocument;
