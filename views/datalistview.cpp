@@ -13,6 +13,8 @@
 
 #include "document.h"
 #include "fonts.h"
+#include "gridcommands.h"
+#include "gridctrl.h"
 #include "pointviewtexts.h"
 
 CDataListView::CDataListView(QWidget* parent)
@@ -55,6 +57,9 @@ CDataListView::~CDataListView()
     if (qApp)
         qApp->removeEventFilter(this);
     m_renderTimer.stop();
+    m_gridCommands.reset();
+    delete m_pGridCtrl;
+    m_pGridCtrl = nullptr;
     ReleaseMemoryDC();
     if (m_pDocument)
         m_pDocument->RemoveView(this);
@@ -92,6 +97,8 @@ void CDataListView::OnUpdate(CViewBase*, intptr_t, void*)
         m_renderState.imageZoom = m_pDocument->m_display.imageZoom;
     }
     if (m_renderState.viewMode == VIEW_THUMBNAILS || m_renderState.viewMode == VIEW_IMAGE) {
+        if (m_pGridCtrl)
+            m_pGridCtrl->hide();
         RenderPoints(true);
         RenderPoints(true);
         BlitToWindow();
@@ -102,12 +109,15 @@ void CDataListView::OnUpdate(CViewBase*, intptr_t, void*)
         }
         TrackMouse();
     } else {
-        // The table mode: the point table covers the client; without it the
-        // client stays white.
+        // The table mode: the point table covers the client.
         m_renderState.Clear();
-        ReleaseMemoryDC();
-        SetScrollSizes({0, 0});
         PlaceButtons();
+        if (m_pGridCtrl && m_pGridCtrl->isHidden()) {
+            m_pGridCtrl->SetCurrentCell(-1, -1);
+            m_pGridCtrl->show();
+        }
+        ReleaseMemoryDC();
+        FillPointGrid();
         viewport()->update();
     }
 }
@@ -125,6 +135,8 @@ void CDataListView::OnSize()
         RenderPoints(true);
         RenderPoints(true);
         BlitToWindow();
+    } else {
+        ResizeGrid();
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The point view: the points of the document's current member as a table
-// (the grid arrives separately; until then a white client), as thumbnails,
+// (a grid over the whole client), as thumbnails,
 // or as one enlarged image with its crack-edge marks, ruler, width value and
 // point information. The grey images are scaled nearest-neighbour into a
 // client-size buffer in the screen's pixel format, copied into a working
@@ -10,19 +10,25 @@
 #include <QBasicTimer>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
+#include "cmdtarget.h"
 #include "docbase.h"
+#include "gridref.h"
 #include "imagecache.h"
 #include "pointgeometry.h"
 #include "pointoverlays.h"
 #include "pointviewstate.h"
 
 class CCrevonDoc;
+class CGridCmdTarget;
+class CGridCtrl;
+struct GridClosedEdit;
 class QMenu;
 class QPushButton;
 class QPainter;
 
-class CDataListView : public QAbstractScrollArea, public CViewBase {
+class CDataListView : public QAbstractScrollArea, public CViewBase, public CCmdTarget {
     Q_OBJECT
 
 public:
@@ -44,6 +50,14 @@ public:
 
     // Every update is a full refresh; hint and object are not read.
     void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) override;
+
+    // The point table (table mode): one row per point of the current member
+    // under two title rows.
+    void FillPointGrid();
+    void ResizeGrid();
+    CGridCtrl* GetGridCtrl() const { return m_pGridCtrl; }
+    // In the table mode the grid is offered every command first.
+    bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* pCmdUI) override;
 
     // Rendering.
     void RenderPoints(bool full);
@@ -85,6 +99,7 @@ public:
     ViewRect ClientRect() const;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -111,6 +126,18 @@ private:
     void SetScrollSizes(ViewSize total);
     void SetScrollPosition(Qt::Orientation bar, int position);
     int ScrollLimit(Qt::Orientation bar) const;
+
+    // The point table's grid messages (row, column).
+    void OnGridDblClk(int row, int col);
+    void OnGridSelecting(int row, int col);
+    void OnGridCellChanged(int row, int col);
+    // Stores a cell's text (or, for the date and time columns, its time)
+    // into point `point` of member `member` as an undoable replace; true
+    // when the point changed.
+    bool StorePointCell(int member, int point, int col, const QString& text);
+    // An edit that closing the editors for a refill ended, stored while its
+    // point is still the one the table showed in that row.
+    bool StoreClosedEdit(const GridClosedEdit& closed);
 
     // Interaction steps.
     void OnLButtonDown(QPoint at);
@@ -151,4 +178,12 @@ private:
     const QEvent* m_childKey = nullptr;  // a key press pre-translated for a child window
     CommandSender m_sendCommand;
     PopupMenuProvider m_popupMenu;
+    // The point table.
+    CGridCtrl* m_pGridCtrl = nullptr;
+    std::unique_ptr<CGridCmdTarget> m_gridCommands;
+    QRect m_gridRect;            // the client rectangle the grid was last moved to
+    int m_tableMember = -1;      // the member the table shows
+    int m_tablePoint = -1;       // its current point when filled (-1: none)
+    std::unique_ptr<PointRecord> m_tablePointCopy;  // that point's values then
+    CGridCellRef m_closedEdit;   // a closed editor whose posted report is stale
 };

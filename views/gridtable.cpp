@@ -1,0 +1,147 @@
+#include "gridtable.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "crevonappcore.h"
+#include "gbk.h"
+#include "gridctrl.h"
+#include "records.h"
+#include "syscolor.h"
+
+CGridCtrl* CreateTableGrid(QWidget* parent, const QRect& rect, int cols, const int* widths)
+{
+    auto* grid = new CGridCtrl(0, 0, 0, 0);
+    if (!grid->Create(rect, parent, IDC_GRID)) {
+        delete grid;
+        return nullptr;
+    }
+    grid->SetNumCols(cols);
+    for (int c = 0; c < cols; ++c)
+        grid->SetColWidth(c, widths[c], 0);
+    return grid;
+}
+
+void PrepareTableRows(CGridCtrl& grid, int bodyRows)
+{
+    grid.AllowEditing(true);
+    grid.AllowDragDrop(false);
+    grid.AllowSelection(false);
+    grid.SetNumRows(bodyRows + 2);
+    grid.SetNumFixedRows(2);
+    grid.SetNumFixedCols(1);
+    grid.SetGridBkColor(GetSysColor(COLOR_BTNFACE));
+    grid.AllowSelection(false);
+}
+
+void SetTableCell(CGridCtrl& grid, int row, int col, const QString& text, uint32_t addState)
+{
+    GridItem item;
+    item.row = row;
+    item.col = col;
+    item.mask = GRIDITEM_TEXT | GRIDITEM_FORMAT;
+    item.text = text;
+    item.format = TABLE_CELL_FORMAT;
+    grid.SetCellFields(&item);
+    if (addState)
+        grid.SetCellState(row, col, grid.GetCellState(row, col) | addState);
+}
+
+void SetTableDateCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp)
+{
+    grid.SetCellTime(row, col, CCrevonAppCore::StampToSystemTime(stamp));
+    SetTableCell(grid, row, col, QString::asprintf("%d-%d-%d", stamp.year, stamp.month, stamp.day),
+                 GRIDSTATE_DATEEDIT);
+}
+
+void SetTableTimeCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp)
+{
+    grid.SetCellTime(row, col, CCrevonAppCore::StampToSystemTime(stamp));
+    SetTableCell(grid, row, col, QString::asprintf("%d:%02d:%02d", stamp.hour, stamp.minute, stamp.second),
+                 GRIDSTATE_TIMEEDIT);
+}
+
+CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int lastCol)
+{
+    if (wantRow < 0 || remembered.row == wantRow)
+        return remembered;
+    const int col = remembered.col >= 1 && remembered.col <= lastCol ? remembered.col : 1;
+    return {wantRow, col};
+}
+
+void ShowTableCell(CGridCtrl& grid, const CGridCellRef& cell)
+{
+    grid.SetCurrentCell(cell);
+    grid.ScrollToCell(cell);
+}
+
+bool StoreTableText(const QString& text, char* field, size_t size)
+{
+    const QByteArray bytes = QStringToGbk(text);
+    const size_t n = std::min(static_cast<size_t>(bytes.size()), size - 1);
+    QByteArray stored(static_cast<int>(size), '\0');
+    std::memcpy(stored.data(), bytes.constData(), n);
+    if (std::memcmp(stored.constData(), field, size) == 0)
+        return false;
+    std::memcpy(field, stored.constData(), size);
+    return true;
+}
+
+float ParseTableWidth(const QString& text)
+{
+    // Only the plain decimal form counts: blanks, a sign, digits with a
+    // point, an exponent.
+    const QByteArray s = text.toLatin1();
+    int i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' ||
+                            s[i] == '\f'))
+        ++i;
+    const int start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    int digits = 0;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+        ++i;
+        ++digits;
+    }
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0f;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        int j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
+            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
+                ++j;
+            i = j;
+        }
+    }
+    const std::string number(s.constData() + start, static_cast<size_t>(i - start));
+    float w = static_cast<float>(std::strtod(number.c_str(), nullptr));
+    if (std::isnan(w) || w < 0.0f)
+        w = 0.0f;
+    if (w > 20.0f)
+        w = 20.0f;
+    return w;
+}
+
+bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp)
+{
+    DateTimeStamp read = stamp;
+    CCrevonAppCore::SystemTimeToStamp(grid.GetCellTime(row, col), read);
+    if (std::memcmp(&read, &stamp, sizeof stamp) == 0)
+        return false;
+    stamp = read;
+    return true;
+}

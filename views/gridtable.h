@@ -1,0 +1,56 @@
+#pragma once
+// What the point table and the member table share: creating their grid,
+// preparing its rows, setting one centred cell, placing the current cell
+// after a refill, and turning edited cell texts into record values.
+
+#include <QRect>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+
+#include "gridref.h"
+#include "systemtime.h"
+
+class CGridCtrl;
+class QWidget;
+struct DateTimeStamp;
+
+// Draw format of every cell of both tables.
+constexpr uint32_t TABLE_CELL_FORMAT = 0x8025;  // DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS
+
+// A grid over `rect` of `parent` (id IDC_GRID, visible child) with `cols`
+// columns of the given widths; none when it cannot be made.
+CGridCtrl* CreateTableGrid(QWidget* parent, const QRect& rect, int cols, const int* widths);
+
+// Editing on, drag and drop and selection off, `bodyRows` rows under two
+// fixed rows, one fixed column, button-face colour outside the cells.
+void PrepareTableRows(CGridCtrl& grid, int bodyRows);
+
+// Sets text and format together and adds `addState` to the cell's state.
+void SetTableCell(CGridCtrl& grid, int row, int col, const QString& text, uint32_t addState = 0);
+
+// Sets the cell's time (before its text) and the date or time text of it.
+void SetTableDateCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp);
+void SetTableTimeCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp);
+
+// The cell to make current after a refill: the wanted row (or the remembered
+// row when `wantRow` < 0 or already there), in the remembered column when
+// it lies in 1 .. lastCol, else column 1.
+CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int lastCol);
+
+// Sets the cell current and scrolls it into view.
+void ShowTableCell(CGridCtrl& grid, const CGridCellRef& cell);
+
+// Stores text into a fixed text field: its GBK bytes cut to size - 1 bytes
+// (a double-byte character cut at the limit leaves its first byte), NUL
+// terminated, the rest zero. True when the field's bytes changed.
+bool StoreTableText(const QString& text, char* field, size_t size);
+
+// A width typed into a cell: the leading decimal number of the text (0 when
+// there is none), as a float; not a number or below 0 gives 0, above 20
+// gives 20.
+float ParseTableWidth(const QString& text);
+
+// The cell's time as a stamp; true when it differs from `stamp` (which then
+// holds it).
+bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp);
