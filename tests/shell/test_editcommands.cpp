@@ -1,8 +1,11 @@
 // Member and point edits, undo, redo and restore through the main frame:
 // data, selection, undo and redo depth, modified state, update rules.
+#include <QAction>
+#include <QMenu>
 #include <cstring>
 
 #include "commandfixture.h"
+#include "commandactions.h"
 #include "gbk.h"
 
 namespace {
@@ -221,4 +224,20 @@ TEST_F(EditCommandTest, RestoreAsksAndPutsTheBaselineBackForGood)
     Doc()->m_current.RemoveAll();
     Doc()->m_baseline.RemoveAll();
     EXPECT_FALSE(Enabled(ID_EDIT_RESTORE));
+}
+
+TEST_F(EditCommandTest, PointMenuItemsAreTheFramesCommands)
+{
+    Load(1, 2);
+    Select(SEL_POINT, 0, 1);
+    QMenu* menu = frame->GetPointMenu();
+    frame->GetCommandActions().UpdateActions(menu->actions());
+    QAction* remove = frame->GetCommandActions().Action(ID_EDIT_DELETE);
+    QAction* paste = frame->GetCommandActions().Action(ID_EDIT_PASTE);
+    ASSERT_TRUE(menu->actions().contains(remove));
+    EXPECT_TRUE(remove->isEnabled());
+    EXPECT_FALSE(paste->isEnabled());
+    remove->trigger();
+    EXPECT_EQ(MemberAt(0).pointCount, 1);
+    EXPECT_EQ(Doc()->m_selection.pointIndex, 0);
 }
