@@ -84,14 +84,11 @@ void CDataCompView::FillMemberGrid()
 
     // An edit the refill would overwrite goes to its member first; that
     // stores, refreshes every view and so refills this table.
-    GridClosedEdit closed;
-    if (m_pGrid->CloseCellEditors(&closed) && closed.text_editor) {
-        m_closedEdit = CGridCellRef(closed.row, closed.col);
-        if (StoreClosedEdit(closed)) {
-            m_pDocument->UpdateViews(nullptr, 0);
-            m_pDocument->SetModifiedFlag(true);
-            return;
-        }
+    if (CloseEditorsForRefill(*m_pGrid, m_closedEdit,
+                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); })) {
+        m_pDocument->UpdateViews(nullptr, 0);
+        m_pDocument->SetModifiedFlag(true);
+        return;
     }
     const CGridCellRef remembered = m_pGrid->GetCurrentCell();
 
@@ -214,10 +211,8 @@ void CDataCompView::OnGridCellChanged(int row, int col)
     if (!m_pGrid || !m_pDocument)
         return;
     // The editor a refill closed was read back from its own text then.
-    if (m_closedEdit == CGridCellRef(row, col)) {
-        m_closedEdit = CGridCellRef();
+    if (TakeStaleReport(m_closedEdit, row, col))
         return;
-    }
     const int m = m_pDocument->m_selection.memberIndex;
     if (m < 0 || m >= static_cast<int>(m_pDocument->m_current.members.size()) || row != m + 2)
         return;

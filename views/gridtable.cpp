@@ -145,3 +145,21 @@ bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp)
     stamp = read;
     return true;
 }
+
+bool CloseEditorsForRefill(CGridCtrl& grid, CGridCellRef& staleReport,
+                           const std::function<bool(const GridClosedEdit&)>& store)
+{
+    GridClosedEdit closed;
+    if (!grid.CloseCellEditors(&closed) || !closed.text_editor)
+        return false;
+    staleReport = CGridCellRef(closed.row, closed.col);
+    return store(closed);
+}
+
+bool TakeStaleReport(CGridCellRef& staleReport, int row, int col)
+{
+    if (staleReport != CGridCellRef(row, col))
+        return false;
+    staleReport = CGridCellRef();
+    return true;
+}

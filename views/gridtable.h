@@ -7,12 +7,14 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "gridref.h"
 #include "systemtime.h"
 
 class CGridCtrl;
 class QWidget;
+struct GridClosedEdit;
 struct DateTimeStamp;
 
 // Draw format of every cell of both tables.
@@ -54,3 +56,12 @@ float ParseTableWidth(const QString& text);
 // The cell's time as a stamp; true when it differs from `stamp` (which then
 // holds it).
 bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp);
+
+// Closes the grid's editors before a refill. The text of a text editor goes
+// to `store` first, since the refill would overwrite the cell it stored
+// into; the report that editor posted is remembered in `staleReport`.
+// Answers what `store` answered (false when no text editor was open).
+bool CloseEditorsForRefill(CGridCtrl& grid, CGridCellRef& staleReport,
+                           const std::function<bool(const GridClosedEdit&)>& store);
+// True, and forgets it, when (row, col) is the report remembered there.
+bool TakeStaleReport(CGridCellRef& staleReport, int row, int col);

@@ -71,15 +71,11 @@ void CDataListView::FillPointGrid()
 
     // An edit the refill would overwrite goes to its point first; that
     // stores, refreshes every view and so refills this table.
-    GridClosedEdit closed;
-    const bool wasEditing = m_pGridCtrl->CloseCellEditors(&closed);
-    if (wasEditing && closed.text_editor) {
-        m_closedEdit = CGridCellRef(closed.row, closed.col);
-        if (StoreClosedEdit(closed)) {
-            m_pDocument->UpdateViews(nullptr, 0);
-            m_pDocument->SetModifiedFlag(true);
-            return;
-        }
+    if (CloseEditorsForRefill(*m_pGridCtrl, m_closedEdit,
+                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); })) {
+        m_pDocument->UpdateViews(nullptr, 0);
+        m_pDocument->SetModifiedFlag(true);
+        return;
     }
     const CGridCellRef remembered = m_pGridCtrl->GetCurrentCell();
 
@@ -177,10 +173,8 @@ void CDataListView::OnGridCellChanged(int row, int col)
     if (!m_pGridCtrl)
         return;
     // The editor a refill closed was read back from its own text then.
-    if (m_closedEdit == CGridCellRef(row, col)) {
-        m_closedEdit = CGridCellRef();
+    if (TakeStaleReport(m_closedEdit, row, col))
         return;
-    }
     const int m = CurrentMember();
     if (m < 0)
         return;

@@ -15,6 +15,7 @@
 #include "document.h"
 #include "gbk.h"
 #include "gridctrl.h"
+#include "gridtyping.h"
 #include "samplegen.h"
 
 namespace {
@@ -58,20 +59,8 @@ protected:
     CGridCtrl* Grid() { return view->GetGridCtrl(); }
     MemberRecord& Member(int i) { return doc->m_current.members[i]; }
     static void Flush() { QCoreApplication::processEvents(); }
-    void TypeInto(int row, int col, const QString& text)
-    {
-        Grid()->SetCurrentCell(row, col);
-        QTest::keyClick(Grid(), Qt::Key_Space);
-        ASSERT_NE(Grid()->GetTextEditor(), nullptr);
-        Grid()->GetTextEditor()->selectAll();
-        Grid()->GetTextEditor()->insert(text);
-    }
-    void Edit(int row, int col, const QString& text)
-    {
-        TypeInto(row, col, text);
-        QTest::keyClick(Grid()->GetTextEditor(), Qt::Key_Return);
-        Flush();
-    }
+    void TypeInto(int row, int col, const QString& text) { TypeIntoCell(Grid(), row, col, text); }
+    void Edit(int row, int col, const QString& text) { EditCell(Grid(), row, col, text); }
     size_t UndoSteps() const { return doc->m_undo.records.size(); }
 
     std::unique_ptr<CCrevonDoc> doc;
@@ -179,14 +168,8 @@ TEST_F(MemberTableTest, DateAndTimeEditsKeepTheOtherHalf)
 {
     Member(1).time = DateTimeStamp{2018, 1, 2, 3, 4, 5, 0};
     doc->UpdateViews(nullptr, 0);
-    SYSTEMTIME st = Grid()->GetCellTime(3, 4);
-    st.wYear = 2022;
-    Grid()->SetCellTime(3, 4, st);
-    SendWindowMessage(view.get(), WM_GRID_CELLCHANGED, 3, 4);
-    st = Grid()->GetCellTime(3, 5);
-    st.wMinute = 59;
-    Grid()->SetCellTime(3, 5, st);
-    SendWindowMessage(view.get(), WM_GRID_CELLCHANGED, 3, 5);
+    CommitCellTime(Grid(), view.get(), 3, 4, [](SYSTEMTIME& st) { st.wYear = 2022; });
+    CommitCellTime(Grid(), view.get(), 3, 5, [](SYSTEMTIME& st) { st.wMinute = 59; });
     EXPECT_EQ(Member(1).time.year, 2022);
     EXPECT_EQ(Member(1).time.hour, 3);
     EXPECT_EQ(Member(1).time.minute, 59);

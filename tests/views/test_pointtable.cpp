@@ -11,6 +11,7 @@
 #include "gbk.h"
 #include "gridctrl.h"
 #include "gridtable.h"
+#include "gridtyping.h"
 #include "pointviewfixture.h"
 
 namespace {
@@ -36,22 +37,8 @@ protected:
     }
     CGridCtrl* Grid() { return view->GetGridCtrl(); }
     static void Flush() { QCoreApplication::processEvents(); }
-    // Types `text` over the cell's contents in its text editor, left open.
-    void TypeInto(int row, int col, const QString& text)
-    {
-        Grid()->SetCurrentCell(row, col);
-        QTest::keyClick(Grid(), Qt::Key_Space);
-        ASSERT_NE(Grid()->GetTextEditor(), nullptr);
-        Grid()->GetTextEditor()->selectAll();
-        Grid()->GetTextEditor()->insert(text);
-    }
-    // Types and ends the editor with Return; the posted report is handled.
-    void Edit(int row, int col, const QString& text)
-    {
-        TypeInto(row, col, text);
-        QTest::keyClick(Grid()->GetTextEditor(), Qt::Key_Return);
-        Flush();
-    }
+    void TypeInto(int row, int col, const QString& text) { TypeIntoCell(Grid(), row, col, text); }
+    void Edit(int row, int col, const QString& text) { EditCell(Grid(), row, col, text); }
     size_t UndoSteps() const { return doc->m_undo.records.size(); }
 
     CountingView other;
@@ -187,21 +174,17 @@ TEST_F(PointTableTest, DateAndTimeEditsKeepTheOtherHalf)
 {
     Point(1).time = DateTimeStamp{2020, 5, 6, 11, 22, 33, 44};
     Show(VIEW_TABLE, 1);
-    SYSTEMTIME st = Grid()->GetCellTime(3, 3);
-    st.wYear = 2024;
-    st.wMonth = 2;
-    st.wDay = 29;
-    Grid()->SetCellTime(3, 3, st);
-    SendWindowMessage(view.get(), WM_GRID_CELLCHANGED, 3, 3);
+    CommitCellTime(Grid(), view.get(), 3, 3, [](SYSTEMTIME& st) {
+        st.wYear = 2024;
+        st.wMonth = 2;
+        st.wDay = 29;
+    });
     EXPECT_EQ(Point(1).time.year, 2024);
     EXPECT_EQ(Point(1).time.day, 29);
     EXPECT_EQ(Point(1).time.hour, 11);
     EXPECT_EQ(Point(1).time.second, 33);
 
-    st = Grid()->GetCellTime(3, 4);
-    st.wHour = 8;
-    Grid()->SetCellTime(3, 4, st);
-    SendWindowMessage(view.get(), WM_GRID_CELLCHANGED, 3, 4);
+    CommitCellTime(Grid(), view.get(), 3, 4, [](SYSTEMTIME& st) { st.wHour = 8; });
     EXPECT_EQ(Point(1).time.year, 2024);
     EXPECT_EQ(Point(1).time.hour, 8);
     EXPECT_EQ(Grid()->GetCellText(3, 4), "8:22:33");

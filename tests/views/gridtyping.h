@@ -1,0 +1,41 @@
+#pragma once
+// Typing into a table's cells the way a user does: the text editor opened
+// with Space, its text replaced, and (for Edit) ended with Return.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <functional>
+
+#include "gridctrl.h"
+
+// Leaves the editor open with `text` in it.
+inline void TypeIntoCell(CGridCtrl* grid, int row, int col, const QString& text)
+{
+    grid->SetCurrentCell(row, col);
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    grid->GetTextEditor()->selectAll();
+    grid->GetTextEditor()->insert(text);
+}
+
+// Types and ends the editor; its posted report is handled.
+inline void EditCell(CGridCtrl* grid, int row, int col, const QString& text)
+{
+    TypeIntoCell(grid, row, col, text);
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    QTest::keyClick(grid->GetTextEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Changes the cell's time and reports it as the date and time pickers do
+// (sent).
+inline void CommitCellTime(CGridCtrl* grid, QObject* view, int row, int col,
+                           const std::function<void(SYSTEMTIME&)>& change)
+{
+    SYSTEMTIME st = grid->GetCellTime(row, col);
+    change(st);
+    grid->SetCellTime(row, col, st);
+    SendWindowMessage(view, WM_GRID_CELLCHANGED, row, col);
+}
