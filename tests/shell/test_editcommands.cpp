@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commandfixture.h"
+#include "datacompview.h"
 #include "commandactions.h"
 #include "gbk.h"
 
@@ -240,4 +241,19 @@ TEST_F(EditCommandTest, PointMenuItemsAreTheFramesCommands)
     remove->trigger();
     EXPECT_EQ(MemberAt(0).pointCount, 1);
     EXPECT_EQ(Doc()->m_selection.pointIndex, 0);
+}
+
+TEST_F(EditCommandTest, WithTheMemberTableActiveCopyIsTheGridsAndDeleteTheFrames)
+{
+    Load(2, 1);
+    Doc()->UpdateViews(nullptr, 0);
+    ASSERT_TRUE(Send(ID_NEXT_PANE));
+    ASSERT_EQ(frame->GetActiveView(), static_cast<QWidget*>(frame->GetCompView()));
+    Select(SEL_MEMBER, 1, 0);
+    Send(ID_EDIT_COPY);
+    EXPECT_EQ(CCrevonAppCore::GetClipboardEditLevel(), -1);
+    ASSERT_TRUE(Send(ID_EDIT_DELETE));
+    EXPECT_EQ(Doc()->m_current.memberCount, 1);
+    EXPECT_EQ(Doc()->m_selection.memberIndex, 0);
+    EXPECT_EQ(Undos(), 1u);
 }
