@@ -246,3 +246,19 @@ TEST_F(MemberTableTest, GridTakesItsEditCommandsFirst)
     Flush();
     EXPECT_EQ(Grid()->geometry(), QRect(0, 0, 400, 200));
 }
+
+TEST_F(MemberTableTest, EachViewKeepsItsOwnGridOverItsClient)
+{
+    // Two views resized to the same size: the second grid follows too.
+    CDataCompView second;
+    second.resize(900, 300);
+    second.show();
+    second.SetDocument(doc.get());
+    doc->UpdateViews(nullptr, 0);
+    view->resize(600, 250);
+    second.resize(600, 250);
+    Flush();
+    EXPECT_EQ(Grid()->geometry(), QRect(0, 0, 600, 250));
+    ASSERT_NE(second.GetGridCtrl(), nullptr);
+    EXPECT_EQ(second.GetGridCtrl()->geometry(), QRect(0, 0, 600, 250));
+}
