@@ -19,8 +19,6 @@ class CCrevonDoc;
 class CDataCompView;
 class CDataListView;
 class CDocCommands;
-class CCmdUI;
-struct EditRecord;
 class QDockWidget;
 class QLabel;
 class QMenu;
