@@ -102,8 +102,9 @@ void CDataListView::FillPointGrid()
             default: SetTableCell(grid, r, c, GbkToQString(point.remark)); break;
             }
         }
-        grid.EnableRedraw(true, true);
     }
+    // Drawing and the scroll bars once for all rows: nothing paints while
+    // the cells are set.
     grid.MergeHeaderBlock(0, 0, 0, kPointCols - 1);
     m_gridRect = viewport()->geometry();
     grid.setGeometry(m_gridRect);
