@@ -309,3 +309,28 @@ TEST_F(PointTableTest, GridFollowsTheClientSize)
     Flush();
     EXPECT_EQ(Grid()->geometry(), QRect(0, 0, 800, 600));
 }
+
+TEST_F(PointTableTest, DeleteKeyInAnOpenEditorLeavesTheNextPointAlone)
+{
+    // The Delete command removes the current point and refreshes, as the
+    // main frame's does; the text typed for the deleted point goes nowhere.
+    view->SetCommandSender([this](unsigned id) {
+        commands.push_back(id);
+        MemberRecord& m = doc->m_current.members[0];
+        m.points.erase(m.points.begin() + doc->m_selection.pointIndex);
+        m.pointCount = static_cast<int32_t>(m.points.size());
+        doc->UpdateViews(nullptr, 0);
+    });
+    Show(VIEW_TABLE, 3);
+    const std::string next = Point(4).number;
+    QApplication::setActiveWindow(view.get());
+    TypeInto(5, 1, "typed");
+    Grid()->GetTextEditor()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Grid()->GetTextEditor());
+    QTest::keyClick(Grid()->GetTextEditor(), Qt::Key_Delete);
+    Flush();
+    ASSERT_EQ(commands, std::vector<unsigned>{ID_EDIT_DELETE});
+    EXPECT_EQ(doc->m_current.members[0].points.size(), 9u);
+    EXPECT_EQ(std::string(Point(3).number), next);
+    EXPECT_EQ(Grid()->GetNumRows(), 11);
+}
