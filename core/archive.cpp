@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr size_t kFileBufferSize = 1 << 16;
+constexpr size_t kFileBufferSize = 1 << 20;
 
 } // namespace
 

@@ -426,7 +426,7 @@ TEST(DataFile, TruncationKeepsOldValuesByteByByte)
 TEST(DataFile, ImagesReadAcrossTheFileBufferAndZeroTheMissingTail)
 {
     PointRecord p;
-    std::vector<uint8_t> image(150000);
+    std::vector<uint8_t> image(2400000);
     for (size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<uint8_t>(i * 13 + 1);
     p.imageLength = static_cast<int32_t>(image.size());
@@ -572,20 +572,20 @@ TEST(DataFile, FileArchiveWritesAndReadsBack)
 TEST(DataFile, FileArchiveShortReadsAcrossItsBuffer)
 {
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "raw.bin";
-    std::vector<uint8_t> data(200000);
+    std::vector<uint8_t> data(3200000);
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<uint8_t>(i * 7 + (i >> 8));
     {
         CArchive out(path.string(), CArchive::store);
         out.Write(data.data(), 3);
-        out.Write(data.data() + 3, 100000);  // larger than the buffer
-        out.Write(data.data() + 100003, data.size() - 100003);
+        out.Write(data.data() + 3, 1600000);  // larger than the buffer
+        out.Write(data.data() + 1600003, data.size() - 1600003);
         ASSERT_TRUE(out.Close());
     }
     CArchive in(path.string(), CArchive::load);
     std::vector<uint8_t> back(data.size() + 10, 0xAB);
     size_t at = 0;
-    for (size_t n : {1u, 70000u, 5u, 65536u, 100000u}) {
+    for (size_t n : {1u, 1120000u, 5u, 1048576u, 1600000u}) {
         at += in.Read(back.data() + at, n);
     }
     EXPECT_EQ(at, data.size());
