@@ -40,6 +40,7 @@ function(crevon_test name dir)
   else()
     add_executable(${name} ${srcs})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+    set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${name} PROPERTIES
