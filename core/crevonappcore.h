@@ -15,6 +15,7 @@ struct EditRecord;
 struct EditStack;
 class ClipboardPort;
 struct DisplaySettings;
+struct PrintSettings;
 
 class CCrevonAppCore {
 public:
@@ -51,6 +52,13 @@ public:
     // could not be written.
     static bool ReadDisplaySettings(DisplaySettings* settings);
     static bool WriteDisplaySettings(const DisplaySettings* settings);
+
+    // The print-settings file (printsettings.h). Reading overlays what the
+    // file holds on the record and brings it into range; true when the file
+    // was found with its tag, otherwise the record is untouched. Writing
+    // replaces the file; a failure is not reported.
+    static bool ReadPrintSettings(PrintSettings* settings);
+    static void WritePrintSettings(const PrintSettings* settings);
 
     // Edit engine (edit.h). ExecuteEdit performs the record on the data set
     // and leaves its inverse in the record; false only when a clipboard item
