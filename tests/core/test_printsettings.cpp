@@ -1,10 +1,15 @@
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "archive.h"
 #include "crevonappcore.h"
@@ -63,53 +68,146 @@ TEST(PrintSettings, DefaultsWrittenAtTheirOffsetsAndReadBack)
     EXPECT_TRUE(read == defaults);
 }
 
-TEST(PrintSettings, ShortFileOverlaysOnlyItsBytes)
+// The file as the defaults write it, with one int32 changed.
+Bytes DefaultsWith(size_t offset, int32_t value)
 {
-    // The tag and the first 130 record bytes: both fonts and ten bytes of
-    // the title come from the file.
-    PrintSettings stored;
-    stored.titleFont.lfHeight = 36;
-    stored.tableFont.lfHeight = 9;
-    std::memset(stored.titleText, 'A', 99);
-    stored.titleText[99] = '\0';
-    stored.startPage = 60;
-    CCrevonAppCore::WritePrintSettings(&stored);
+    const PrintSettings defaults;
+    CCrevonAppCore::WritePrintSettings(&defaults);
     Bytes file = ReadRaw(PrintPath());
-    file.resize(30 + 130);
-    WriteRaw(PrintPath(), file);
-
-    PrintSettings read;
-    ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
-    EXPECT_EQ(read.titleFont.lfHeight, 36);
-    EXPECT_EQ(read.tableFont.lfHeight, 9);
-    EXPECT_EQ(std::string(read.titleText, 10), std::string(10, 'A'));
-    EXPECT_EQ(read.titleText[10], PrintSettings().titleText[10]);
-    EXPECT_EQ(read.startPage, 1);
+    StoreLE(&file[offset], value);
+    return file;
 }
 
-struct LimitCase {
-    size_t offset;
-    int32_t stored;
-    int32_t expected;
+// A record unlike the defaults, to see whether a read touched it.
+PrintSettings Marked()
+{
+    PrintSettings s;
+    s.startPage = 42;
+    s.titleFont.lfHeight = 33;
+    std::memcpy(s.titleText, "marked", 7);
+    s.margins[3] = 0.25f;
+    return s;
+}
+
+struct ReadCase {
+    const char* name;
+    std::function<void(const std::string& path)> plant;
+    bool found;
+    std::function<void(const PrintSettings&)> check;
 };
 
-TEST(PrintSettings, ReadBringsFieldsIntoRange)
+TEST(PrintSettings, ReadCases)
 {
-    const LimitCase cases[] = {
-        {450, 9, 4}, {450, -1, 0}, {454, 7, 5}, {454, -3, 0},
-        {462, 0, 1}, {462, 12, 8}, {458, 0, 0}, {458, 60, 60},
+    auto file = [](Bytes bytes) {
+        return [bytes](const std::string& path) { WriteRaw(path, bytes); };
     };
-    for (const LimitCase& c : cases) {
-        const PrintSettings defaults;
-        CCrevonAppCore::WritePrintSettings(&defaults);
-        Bytes file = ReadRaw(PrintPath());
-        StoreLE(&file[c.offset], c.stored);
-        WriteRaw(PrintPath(), file);
-        PrintSettings read;
-        ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
-        uint8_t out[PRINT_SETTINGS_RECORD_SIZE];
-        StorePrintSettings(read, out);
-        EXPECT_EQ(LoadLE<int32_t>(&out[c.offset - 30]), c.expected) << "offset " << c.offset;
+    auto field = [](size_t offset, int32_t expected) {
+        return [offset, expected](const PrintSettings& read) {
+            uint8_t out[PRINT_SETTINGS_RECORD_SIZE];
+            StorePrintSettings(read, out);
+            EXPECT_EQ(LoadLE<int32_t>(&out[offset - SETTINGS_TAG_SIZE]), expected);
+        };
+    };
+    auto untouched = [](const PrintSettings& read) { EXPECT_TRUE(read == Marked()); };
+
+    Bytes foreign = DefaultsWith(450, 0);
+    std::memset(foreign.data(), 0, SETTINGS_TAG_SIZE);
+    std::memcpy(foreign.data(), "QEL_TRB1_DISP_001", 17);
+
+    Bytes longTitle = DefaultsWith(450, 0);
+    std::memset(&longTitle[150], 'x', 100);
+
+    // Both fonts and ten title bytes of a file written from a changed record.
+    PrintSettings changed;
+    changed.titleFont.lfHeight = 36;
+    changed.tableFont.lfHeight = 9;
+    std::memset(changed.titleText, 'A', 99);
+    changed.startPage = 60;
+    changed.pageNumberFormat = 3;
+    CCrevonAppCore::WritePrintSettings(&changed);
+    Bytes head = ReadRaw(PrintPath());
+    head.resize(SETTINGS_TAG_SIZE + 130);
+    const std::string tag = PRINT_SETTINGS_NAME;
+
+    const ReadCase cases[] = {
+        {"foreign tag", file(foreign), false, untouched},
+        {"format 9", file(DefaultsWith(450, 9)), true, field(450, 4)},
+        {"format -1", file(DefaultsWith(450, -1)), true, field(450, 0)},
+        {"position 7", file(DefaultsWith(454, 7)), true, field(454, 5)},
+        {"position -3", file(DefaultsWith(454, -3)), true, field(454, 0)},
+        {"columns 0", file(DefaultsWith(462, 0)), true, field(462, 1)},
+        {"columns 12", file(DefaultsWith(462, 12)), true, field(462, 8)},
+        {"start page 0", file(DefaultsWith(458, 0)), true, field(458, 0)},
+        {"start page 60", file(DefaultsWith(458, 60)), true, field(458, 60)},
+        {"title without NUL", file(longTitle), true,
+         [](const PrintSettings& read) {
+             EXPECT_EQ(std::string(read.titleText), std::string(99, 'x'));
+         }},
+        {"tag and 130 record bytes", file(head), true,
+         [](const PrintSettings& read) {
+             const PrintSettings before = Marked();
+             EXPECT_EQ(read.titleFont.lfHeight, 36);
+             EXPECT_EQ(read.tableFont.lfHeight, 9);
+             EXPECT_EQ(std::string(read.titleText, 10), std::string(10, 'A'));
+             EXPECT_EQ(std::string(read.titleText + 10), std::string(before.titleText + 10));
+             EXPECT_EQ(read.startPage, 42);
+             EXPECT_EQ(read.pageNumberFormat, before.pageNumberFormat);
+             EXPECT_EQ(read.margins[3], 0.25f);
+         }},
+        {"tag only", file(Bytes(head.begin(), head.begin() + SETTINGS_TAG_SIZE)), true, untouched},
+        {"shorter than the tag", file(Bytes(tag.begin(), tag.end())), false, untouched},
+        {"link to a good file", [&](const std::string& path) {
+             const std::string target = GetTempFolder() + "elsewhere.ini";
+             WriteRaw(target, DefaultsWith(458, 7));
+             std::remove(path.c_str());
+             ASSERT_EQ(symlink(target.c_str(), path.c_str()), 0);
+         }, false, untouched},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false, untouched},
+        {"folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, false, untouched},
+        {"unwritable folder", [](const std::string&) {
+             setenv("TMPDIR", (GetTempFolder() + "missing").c_str(), 1);
+             const PrintSettings defaults;
+             CCrevonAppCore::WritePrintSettings(&defaults);
+         }, false, untouched},
+    };
+    const std::string folder = std::getenv("TMPDIR");
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PrintPath();
+        std::remove(path.c_str());
+        rmdir(path.c_str());
+        c.plant(path);
+        PrintSettings read = Marked();
+        EXPECT_EQ(CCrevonAppCore::ReadPrintSettings(&read), c.found);
+        c.check(read);
+        setenv("TMPDIR", folder.c_str(), 1);
+    }
+}
+
+TEST(PrintSettings, WriteReplacesAPlantedLinkAndKeepsTheOldFileOnFailure)
+{
+    const std::string victim = GetTempFolder() + "victim";
+    WriteRaw(victim, Bytes{'v'});
+    ASSERT_EQ(symlink(victim.c_str(), PrintPath().c_str()), 0);
+    const PrintSettings defaults;
+    CCrevonAppCore::WritePrintSettings(&defaults);
+    EXPECT_EQ(ReadRaw(victim), Bytes{'v'});
+    struct stat st;
+    ASSERT_EQ(lstat(PrintPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_size, 566);
+
+    // A write that cannot finish leaves the file as it was.
+    const Bytes before = ReadRaw(PrintPath());
+    const std::string folder = std::getenv("TMPDIR");
+    chmod(folder.c_str(), 0500);
+    const bool writable = access(folder.c_str(), W_OK) == 0;  // root writes anyway
+    PrintSettings other;
+    other.startPage = 9;
+    CCrevonAppCore::WritePrintSettings(&other);
+    chmod(folder.c_str(), 0700);
+    if (!writable) {
+        EXPECT_EQ(ReadRaw(PrintPath()), before);
     }
 }
 
@@ -125,21 +223,6 @@ TEST(PrintSettings, TextsEndWithinTheirFieldAndKeepWholeCharacters)
     ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
     EXPECT_EQ(strnlen(read.titleText, 100), 99u);
     EXPECT_EQ(strnlen(read.headerText, 100), 98u);  // 49 whole characters
-}
-
-TEST(PrintSettings, ForeignTagOrNoFileLeavesTheRecord)
-{
-    PrintSettings read;
-    read.startPage = 42;
-    EXPECT_FALSE(CCrevonAppCore::ReadPrintSettings(&read));
-    const PrintSettings defaults;
-    CCrevonAppCore::WritePrintSettings(&defaults);
-    Bytes file = ReadRaw(PrintPath());
-    std::memset(file.data(), 0, 30);
-    std::memcpy(file.data(), "QEL_TRB1_DISP_001", 17);
-    WriteRaw(PrintPath(), file);
-    EXPECT_FALSE(CCrevonAppCore::ReadPrintSettings(&read));
-    EXPECT_EQ(read.startPage, 42);
 }
 
 } // namespace
