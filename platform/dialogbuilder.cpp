@@ -1,11 +1,19 @@
 #include "dialogbuilder.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+
+#include "checkcombobox.h"
+#include "spinbutton.h"
 
 #include "dialogs.h"
 #include "dialogunits.h"
@@ -54,6 +62,43 @@ QWidget* MakeControl(QWidget* dialog, const DialogControlDef& control)
             QObject::connect(button, &QPushButton::clicked, modal, &QDialog::accept);
         return button;
     }
+    case DlgControl::Edit:
+    case DlgControl::ReadOnlyEdit: {
+        auto* edit = new QLineEdit(text, dialog);
+        edit->setReadOnly(control.type == DlgControl::ReadOnlyEdit);
+        return edit;
+    }
+    case DlgControl::Spin: {
+        auto* spin = new CSpinButton(dialog);
+        spin->SetRange(control.minimum, control.maximum);
+        return spin;
+    }
+    case DlgControl::GroupBox: {
+        // A frame drawn behind the controls it surrounds, never in their way.
+        auto* group = new QGroupBox(text, dialog);
+        group->setAttribute(Qt::WA_TransparentForMouseEvents);
+        group->setFocusPolicy(Qt::NoFocus);
+        return group;
+    }
+    case DlgControl::PushButton: {
+        auto* button = new QPushButton(text, dialog);
+        button->setAutoDefault(false);
+        return button;
+    }
+    case DlgControl::DropDownList: {
+        auto* list = new QComboBox(dialog);
+        if (!text.isEmpty())
+            list->addItems(text.split(QLatin1Char('\n')));
+        return list;
+    }
+    case DlgControl::CheckComboBox:
+        return new CCheckComboBox(dialog);
+    case DlgControl::HiddenFrame: {
+        auto* frame = new QFrame(dialog);
+        frame->setFrameShape(QFrame::Box);
+        frame->hide();
+        return frame;
+    }
     }
     return new QWidget(dialog);
 }
@@ -75,6 +120,7 @@ void BuildDialogTemplate(QWidget* dialog, const DialogTemplateDef& dialogTemplat
     dialog->setFixedSize(du.Size(dialogTemplate.width, dialogTemplate.height));
     if (*dialogTemplate.title)
         dialog->setWindowTitle(QString::fromUtf8(dialogTemplate.title));
+    QWidget* previous = nullptr;
     for (const DialogControlDef& control : dialogTemplate.controls) {
         QWidget* widget = CreateDlgControl(dialog, control);
         if (control.type == DlgControl::Icon) {
@@ -83,6 +129,24 @@ void BuildDialogTemplate(QWidget* dialog, const DialogTemplateDef& dialogTemplat
         } else {
             du.Place(widget, control.x, control.y, control.width, control.height);
         }
+        switch (control.type) {
+        case DlgControl::Spin:
+            // Aligned at the right of the control before it.
+            if (previous)
+                static_cast<CSpinButton*>(widget)->SetBuddy(previous);
+            break;
+        case DlgControl::GroupBox:
+            widget->lower();
+            break;
+        case DlgControl::DropDownList:
+        case DlgControl::CheckComboBox:
+            // The template's height is that of the open list.
+            widget->resize(widget->width(), std::min(widget->height(), widget->sizeHint().height()));
+            break;
+        default:
+            break;
+        }
+        previous = widget;
     }
 }
 

@@ -11,6 +11,15 @@ enum class DlgControl {
     EtchedLine,     // an etched horizontal line
     CheckBox,       // automatic check box, text at the left
     DefPushButton,  // the default push button
+    // Kinds of the page-settings page (template 176).
+    Edit,           // a one-line text edit
+    ReadOnlyEdit,   // a bordered, read-only edit
+    Spin,           // up-down arrows at the right of the control before it
+    GroupBox,       // a titled frame
+    PushButton,     // a plain push button
+    DropDownList,   // a drop-down list; its items are the text's lines
+    CheckComboBox,  // a drop-down list with a check box at each item
+    HiddenFrame,    // an invisible black frame marking an area
 };
 
 struct DialogControlDef {
@@ -18,6 +27,7 @@ struct DialogControlDef {
     DlgControl type;
     const char* text;
     int x, y, width, height;
+    int minimum = 0, maximum = 0;  // Spin: the range
 };
 
 struct DialogTemplateDef {

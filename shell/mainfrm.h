@@ -89,6 +89,9 @@ public:
     void OnCheckMonitoring();
     void OnAutoRead();
 
+    // Print setup (printsetupcommand.cpp).
+    void OnFilePrintSetup();
+
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_paneSpare = nullptr;
@@ -109,6 +112,7 @@ private:
     void RegisterViewCommands();
     void RegisterEditCommands();
     void RegisterTickCommands();
+    void RegisterPrintSetupCommand();
     // Sets the view mode, writes the display settings, refreshes.
     void SetViewMode(int mode);
     // Writes the display settings and refreshes the views.
