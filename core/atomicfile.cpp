@@ -76,20 +76,25 @@ bool AtomicFileWriter::Begin(const std::string& target, bool followLink)
     return true;
 }
 
-bool AtomicFileWriter::Commit()
+bool AtomicFileWriter::Commit(bool durable)
 {
     if (m_temp.empty())
         return false;
-    const int fd = ::open(m_temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    bool ok = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0)
-        ::close(fd);
+    bool ok = true;
+    if (durable) {
+        const int fd = ::open(m_temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
     ok = ok && std::rename(m_temp.c_str(), m_target.c_str()) == 0;
     if (!ok) {
         Abort();
         return false;
     }
     m_temp.clear();
+    if (!durable)
+        return true;
     // Make the rename itself durable.
     const int dir = ::open(FolderOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
@@ -107,7 +112,7 @@ void AtomicFileWriter::Abort()
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable)
 {
     AtomicFileWriter writer;
     if (!writer.Begin(path, false))
@@ -118,5 +123,5 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size)
     const bool written = WriteAll(fd, data, size);
     if (::close(fd) != 0 || !written)
         return false;
-    return writer.Commit();
+    return writer.Commit(durable);
 }

@@ -22,8 +22,10 @@ public:
     bool Begin(const std::string& target, bool followLink);
     // The fresh file to write the contents into.
     const std::string& TempPath() const { return m_temp; }
-    // Flushes the fresh file to disk and renames it over the target.
-    bool Commit();
+    // Flushes the fresh file to disk and renames it over the target. Not
+    // durable: renamed at once, without waiting for the disk (readers never
+    // see a partial file, but a power cut may lose the new contents).
+    bool Commit(bool durable = true);
     // Removes the fresh file.
     void Abort();
 
@@ -34,4 +36,4 @@ private:
 
 // Writes the bytes as the new contents of path (see AtomicFileWriter; a link
 // at path is replaced, not followed).
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable = true);

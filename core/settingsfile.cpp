@@ -62,5 +62,7 @@ bool WriteSettingsFile(const std::string& baseName, const void* record, size_t s
     std::memcpy(bytes.data(), baseName.data(), std::min(baseName.size(), SETTINGS_TAG_SIZE - 1));
     const auto* p = static_cast<const uint8_t*>(record);
     bytes.insert(bytes.end(), p, p + size);
-    return WriteFileAtomically(GetSettingsFilePath(baseName), bytes.data(), bytes.size());
+    // A few bytes of preferences, rewritten at every change: replaced whole,
+    // but without waiting for the disk (a reader takes a lost file as none).
+    return WriteFileAtomically(GetSettingsFilePath(baseName), bytes.data(), bytes.size(), false);
 }
