@@ -198,6 +198,16 @@ TEST(PrintPage, FontDialogWorksInPointsAndStoresNegativePoints)
     EXPECT_TRUE(page.m_settings.tableFont == PrintSettings().tableFont);
 }
 
+TEST(PrintPage, FaceNameWithoutNulIsReadWithinItsField)
+{
+    // A damaged file: 16 characters "宋" fill the 32-byte face, no NUL; the
+    // table font's height follows in the record.
+    PrintSettings settings;
+    for (int i = 0; i < 32; i += 2)
+        std::memcpy(settings.titleFont.lfFaceName + i, "\xCB\xCE", 2);
+    EXPECT_EQ(QFontFromLogFont(settings.titleFont).families().value(0), QString(16, QChar(0x5B8B)));
+}
+
 namespace {
 
 // The preview of the page as drawn, and where its page outline lies.
