@@ -325,6 +325,9 @@ void CDlgPrintPage::ChooseFont(LOGFONT& font)
         initial.setPointSize(points);
     QFontDialog dialog(initial, this);
     dialog.setWindowTitle(QStringLiteral("字体"));
+    // A stored face this system lacks shows as a stand-in; it stays stored
+    // unless the user picks another face.
+    const QString shownFamily = dialog.currentFont().family();
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
@@ -333,6 +336,7 @@ void CDlgPrintPage::ChooseFont(LOGFONT& font)
     copy.lfItalic = chosen.italic() ? 1 : 0;
     copy.lfUnderline = chosen.underline() ? 1 : 0;
     copy.lfStrikeOut = chosen.strikeOut() ? 1 : 0;
-    QStringToGbkField(chosen.family(), copy.lfFaceName);
+    if (chosen.family() != shownFamily)
+        QStringToGbkField(chosen.family(), copy.lfFaceName);
     font = copy;
 }

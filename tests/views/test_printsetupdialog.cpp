@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QLocale>
@@ -189,8 +190,26 @@ TEST(PrintPage, FontDialogWorksInPointsAndStoresNegativePoints)
     EXPECT_EQ(after.lfWidth, before.lfWidth);
     EXPECT_EQ(after.lfPitchAndFamily, before.lfPitchAndFamily);
     EXPECT_EQ(after.lfCharSet, before.lfCharSet);
-    EXPECT_NE(after.lfFaceName[0], '\0');
+    EXPECT_EQ(std::memcmp(after.lfFaceName, before.lfFaceName, 32), 0);  // face not changed
     EXPECT_TRUE(page.m_settings.tableFont == PrintSettings().tableFont);
+
+    // Another face is stored in GBK.
+    QString picked;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        for (const QString& family : QFontDatabase::families())
+            if (family != dialog->currentFont().family() && picked.isEmpty())
+                picked = family;
+        QFont font(picked);
+        font.setPointSize(11);
+        dialog->setCurrentFont(font);
+        picked = dialog->currentFont().family();
+        dialog->accept();
+    });
+    page.OnTitleFont();
+    EXPECT_EQ(page.m_settings.titleFont.lfHeight, -11);
+    EXPECT_EQ(GbkToQString(page.m_settings.titleFont.lfFaceName), picked.left(31));
 
     // Cancel keeps the font.
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
