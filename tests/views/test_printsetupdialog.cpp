@@ -21,6 +21,7 @@
 
 #include "checkcombobox.h"
 #include "crevonappcore.h"
+#include "dialogunits.h"
 #include "dlgprintpage.h"
 #include "dlgprintset.h"
 #include "gbk.h"
@@ -105,6 +106,49 @@ TEST(CheckComboBox, ClosedFaceJoinsTheTickedNames)
     // The face shows the text, whatever item the list last pointed at.
     box.setCurrentIndex(5);
     EXPECT_EQ(box.CheckedText(), QStringLiteral("构件数据| 裂缝图像"));
+}
+
+TEST(PrintPage, BuiltFromItsTemplate)
+{
+    CDlgPrintPage page;
+    struct Spin {
+        int id, buddy, min, max;
+    };
+    for (const Spin& s : {Spin{IDC_PAGE_TOP_SPIN, IDC_PAGE_TOP, 0, 100}, {IDC_PAGE_BOTTOM_SPIN, IDC_PAGE_BOTTOM, 0, 100},
+                          {IDC_PAGE_LEFT_SPIN, IDC_PAGE_LEFT, 0, 100}, {IDC_PAGE_RIGHT_SPIN, IDC_PAGE_RIGHT, 0, 100},
+                          {IDC_PAGE_STARTPAGE_SPIN, IDC_PAGE_STARTPAGE, 1, 50}, {IDC_PAGE_COLUMNS_SPIN, IDC_PAGE_COLUMNS, 1, 8}}) {
+        SCOPED_TRACE(s.id);
+        CSpinButton* spin = page.Spin(s.id);
+        auto* buddy = qobject_cast<QLineEdit*>(page.Item(s.buddy));
+        ASSERT_TRUE(spin && buddy);
+        EXPECT_TRUE(buddy->isReadOnly());
+        EXPECT_EQ(spin->GetBuddy(), buddy);
+        EXPECT_EQ(spin->geometry().left(), buddy->geometry().right() + 1);
+        EXPECT_EQ(spin->geometry().top(), buddy->geometry().top());
+        EXPECT_EQ(spin->GetRangeMin(), s.min);
+        EXPECT_EQ(spin->GetRangeMax(), s.max);
+    }
+    for (int id : {IDC_PAGE_TITLE, IDC_PAGE_HEADER, IDC_PAGE_FOOTER}) {
+        auto* edit = qobject_cast<QLineEdit*>(page.Item(id));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_FALSE(edit->isReadOnly());
+    }
+    auto items = [](QWidget* w) {
+        QStringList list;
+        auto* box = qobject_cast<QComboBox*>(w);
+        for (int i = 0; box && i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    EXPECT_EQ(items(page.Item(IDC_PAGE_FORMAT)), (QStringList{"1", ".1.", "--1--", "第1页", "共1页 第1页"}));
+    EXPECT_EQ(items(page.Item(IDC_PAGE_POSITION)),
+              (QStringList{"顶部居左", "顶部居中", "顶部居右", "底部居左", "底部居中", "底部居右"}));
+    EXPECT_EQ(items(page.m_comboPrintItems), Names(kPrintItems, 7));
+    EXPECT_EQ(items(page.m_comboImageItems), (QStringList{"标尺", "缝宽标示", "缝宽值", "测点信息"}));
+    EXPECT_EQ(static_cast<QPushButton*>(page.Item(IDC_PAGE_TITLEFONT))->text(), QStringLiteral("标题字体"));
+    EXPECT_EQ(static_cast<QPushButton*>(page.Item(IDC_PAGE_TABLEFONT))->text(), QStringLiteral("表格字体"));
+    EXPECT_TRUE(page.Item(IDC_PAGE_PREVIEW)->isHidden());
+    EXPECT_EQ(page.font().family(), CDialogUnits::DialogFont().family());
 }
 
 TEST(PrintPage, ShowsTheSettingsWithPointDecimalsWhateverTheLocale)
