@@ -87,7 +87,7 @@ void LimitText(char (&text)[PRINT_TEXT_SIZE])
         const auto c = static_cast<uint8_t>(text[i]);
         i += (c >= 0x81 && c <= 0xFE) ? 2 : 1;
     }
-    if (i > length)
+    if (i > length && length == PRINT_TEXT_SIZE - 1)
         text[length - 1] = '\0';
 }
 

@@ -218,11 +218,13 @@ TEST(PrintSettings, TextsEndWithinTheirFieldAndKeepWholeCharacters)
     Bytes file = ReadRaw(PrintPath());
     std::memset(&file[150], 'x', 100);         // title without NUL
     std::memset(&file[250], '\xB0', 100);      // header: GBK pairs, none closed
+    std::memcpy(&file[350], "ab\xB0", 4);      // footer: a shorter text is kept as stored
     WriteRaw(PrintPath(), file);
     PrintSettings read;
     ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
     EXPECT_EQ(strnlen(read.titleText, 100), 99u);
     EXPECT_EQ(strnlen(read.headerText, 100), 98u);  // 49 whole characters
+    EXPECT_STREQ(read.footerText, "ab\xB0");
 }
 
 } // namespace
