@@ -30,6 +30,17 @@ const DialogTemplateDef kWait = {
         {int(IDC_WAIT_TEXT), DlgControl::Static, "正在创建Word报告，请稍候...", 42, 29, 103, 8},
     }};
 
+// The control panel's page and its tree dialog; the tree's place is set by
+// the dialog's layout, "全部" keeps its own.
+const DialogTemplateDef kWorkspacePage = {IDD_WORKSPACE_PAGE, "", 54, 48, {}};
+
+const DialogTemplateDef kWorkspaceTree = {
+    IDD_WORKSPACE_TREE, "", 165, 229,
+    {
+        {IDC_MEMBER_TREE, DlgControl::TreeView, "Tree1", 7, 27, 151, 179},
+        {IDC_CHECK_ALL, DlgControl::FlatCheckBox, "全部", 8, 0, 32, 10},
+    }};
+
 const DialogTemplateDef kNone = {0, "", 0, 0, {}};
 
 }  // namespace
@@ -40,6 +51,8 @@ const DialogTemplateDef& GetDialogTemplate(unsigned id)
     case IDD_ABOUTBOX: return kAbout;
     case IDD_FILE_OPTION: return kFileOption;
     case IDD_WAIT: return kWait;
+    case IDD_WORKSPACE_PAGE: return kWorkspacePage;
+    case IDD_WORKSPACE_TREE: return kWorkspaceTree;
     default: return kNone;
     }
 }
