@@ -28,6 +28,7 @@ constexpr int kItemIndexRole = Qt::UserRole;
 QTreeWidgetItem* NewItem(int image, const QString& text, int index, uint8_t tick, const QIcon& icon)
 {
     auto* item = new QTreeWidgetItem(QTreeWidgetItem::UserType + image);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);  // boxes only the tick logic sets
     item->setText(0, text);
     item->setIcon(0, icon);
     item->setData(0, kItemIndexRole, index);
