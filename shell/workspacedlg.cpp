@@ -1,5 +1,6 @@
 #include "workspacedlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
 #include <QKeyEvent>
@@ -334,8 +335,10 @@ bool CWorkSpaceDlg::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Only a plain Delete: Shift+Delete is the cut key. The key goes
-        // on to the control as well.
-        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // on to the control as well; on its way up to the dialog, a key
+        // the control left unhandled is not acted on a second time.
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+            && watched == QApplication::focusWidget()) {
             if (m_sendCommand)
                 m_sendCommand(ID_EDIT_DELETE);
             m_tree->setFocus(Qt::OtherFocusReason);
