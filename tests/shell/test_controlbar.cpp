@@ -8,6 +8,7 @@
 #include "commandfixture.h"
 #include "imagelist.h"
 #include "mytabctrlbar.h"
+#include "syscolor.h"
 #include "workspaceview.h"
 
 namespace {
@@ -208,4 +209,24 @@ TEST_F(ControlBarTest, FrameAndPageFollowTheState)
     EXPECT_EQ(page.left() - tab->geometry().left(), 3);
     EXPECT_EQ(page.top() - tab->geometry().top(), 3);
     EXPECT_EQ(tab->geometry().top(), 0);  // just below the strip
+}
+
+TEST_F(ControlBarTest, ButtonsLookRaisedAndSunkenWhilePressed)
+{
+    CMyButton* button = bar->m_btnHide;
+    const QColor light = QColorFromRef(GetSysColor(COLOR_BTNHIGHLIGHT));
+    const QColor dark = QColorFromRef(GetSysColor(COLOR_3DDKSHADOW));
+    const QImage up = button->grab().toImage();
+    EXPECT_EQ(QColor(up.pixel(0, 0)), light);
+    EXPECT_EQ(QColor(up.pixel(11, 11)), dark);
+    EXPECT_EQ(button->m_rcIcon, button->rect());
+    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(6, 6));
+    const QImage down = button->grab().toImage();
+    EXPECT_EQ(QColor(down.pixel(0, 0)), dark);
+    EXPECT_EQ(QColor(down.pixel(11, 11)), light);
+    EXPECT_EQ(button->m_rcIcon, button->rect().translated(1, 1));
+    // Released away from the button: no hide.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(40, 40));
+    EXPECT_FALSE(button->m_bPressed);
+    EXPECT_TRUE(bar->isVisible());
 }

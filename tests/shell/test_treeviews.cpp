@@ -2,6 +2,8 @@
 // top item restored; selecting and double-clicking refresh the other
 // views; Delete, Shift+Delete and the right-click menu reach the frame.
 #include <QFile>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "datalistview.h"
 #include "gbk.h"
@@ -213,4 +215,15 @@ TEST_F(TreeViewTest, RightClickShowsThePointMenuWhoseCommandsReachTheFrame)
         EXPECT_EQ(Doc()->m_selection.kind, SEL_POINT);
         EXPECT_EQ(Doc()->m_selection.pointIndex, 0);
     }
+}
+
+TEST_F(TreeViewTest, AnItemsToolTipIsItsText)
+{
+    Load(2, 2);
+    Rebuild();
+    const QPoint pos = LabelOf(MemberItem(1));
+    QHelpEvent help(QEvent::ToolTip, pos, tree->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(tree->viewport(), &help);
+    EXPECT_EQ(QToolTip::text(), MemberItem(1)->text(0));
+    QToolTip::hideText();
 }

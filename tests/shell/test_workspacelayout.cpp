@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QScrollBar>
 
+#include "commandids.h"
+#include "dialogbuilder.h"
+#include "dialogs.h"
 #include "treefixture.h"
 #include "workspacelayout.h"
 
@@ -88,6 +91,23 @@ TEST(WorkspaceLayout, SizeAndRectsByTable)
             EXPECT_EQ(layout[0].sizeMin[0], rects[0].size());
         }
     }
+}
+
+TEST(WorkspaceTemplates, PageWithoutControlsTreeDialogWithTreeAndAllBox)
+{
+    const DialogTemplateDef& page = GetDialogTemplate(IDD_WORKSPACE_PAGE);
+    EXPECT_EQ(page.id, IDD_WORKSPACE_PAGE);
+    EXPECT_EQ(QSize(page.width, page.height), QSize(54, 48));
+    EXPECT_TRUE(page.controls.empty());
+    const DialogTemplateDef& tree = GetDialogTemplate(IDD_WORKSPACE_TREE);
+    EXPECT_EQ(QSize(tree.width, tree.height), QSize(165, 229));
+    const DialogControlDef* box = FindDlgControl(tree, IDC_CHECK_ALL);
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->text, "全部");
+    EXPECT_EQ(QRect(box->x, box->y, box->width, box->height), QRect(8, 0, 32, 10));
+    const DialogControlDef* list = FindDlgControl(tree, IDC_MEMBER_TREE);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->type, DlgControl::TreeView);
 }
 
 using WorkspaceDialogTest = TreeTest;
