@@ -3,7 +3,6 @@
 // commands, and the ticks as saved.
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <string>
 
 #include "archive.h"
@@ -34,12 +33,6 @@ std::string Ticks(const DataSet& set)
             text += char('0' + point.ticked);
     }
     return text;
-}
-
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
