@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kStripHeight = 20;   // docked left or right: along the top
-constexpr int kStripWidth = 17;    // docked at the top or bottom: along the left
 constexpr int kButtonSize = 12;
 constexpr int kButtonStep = 14;
 constexpr int kGripperGap = 4;
@@ -54,7 +52,8 @@ bool CMyControlBar::Create(QMainWindow* parent, unsigned id, const QString& titl
         return false;
     }
     m_pDockFrame = parent;
-    setParent(parent);
+    if (parentWidget() != parent)
+        setParent(parent);
     setObjectName(QStringLiteral("workspace%1").arg(id));
     setWindowTitle(title);
     setAllowedAreas(Qt::AllDockWidgetAreas);
@@ -220,7 +219,7 @@ QSize CBarTitleStrip::sizeHint() const
 {
     // The dock widget takes the width as the strip's width while its title
     // runs vertically, the height otherwise.
-    return QSize(kStripWidth, kStripHeight);
+    return QSize(BAR_STRIP_WIDTH, BAR_STRIP_HEIGHT);
 }
 
 QRect CBarTitleStrip::GripperRect(bool dockedHorz, QSize strip)

@@ -32,6 +32,12 @@ constexpr int BAR_IMAGE_FLOAT_VERT = 1;
 constexpr int BAR_IMAGE_FLOAT_HORZ = 2;
 constexpr int BAR_IMAGE_SIZE = 13;
 
+// The docked bar's title strip: 20 pixels high along the top while docked
+// left or right, 17 pixels wide along the left while docked at the top or
+// bottom.
+constexpr int BAR_STRIP_HEIGHT = 20;
+constexpr int BAR_STRIP_WIDTH = 17;
+
 class CMyControlBar : public QDockWidget {
     Q_OBJECT
 public:
@@ -93,9 +99,7 @@ private:
     bool m_bInFrameChange = false;  // set while the bar applies a new state
 };
 
-// The docked bar's title strip: gripper line pairs beside the buttons; 20
-// pixels high along the top while docked left or right, 17 pixels wide
-// along the left while docked at the top or bottom.
+// The docked bar's title strip: gripper line pairs beside the buttons.
 class CBarTitleStrip : public QWidget {
     Q_OBJECT
 public:

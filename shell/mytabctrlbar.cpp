@@ -1,16 +1,14 @@
 #include "mytabctrlbar.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QFrame>
+#include <algorithm>
 
 #include "commandids.h"
 #include "workspaceview.h"
 
 namespace {
-constexpr int kStripHeight = 20;  // the title strip of a bar docked left or right
-constexpr int kStripWidth = 17;   // the title strip of a bar docked at the top or bottom
-
+// A rectangle whose size a small bar may make negative: empty then.
 QRect Inset(int x, int y, int w, int h)
 {
     return QRect(x, y, std::max(0, w), std::max(0, h));
@@ -63,7 +61,7 @@ void CMyTabCtrlBar::OnWindowPosChanged()
     const QSize body = m_body->size();
     const bool floating = IsFloating();
     const bool horz = IsDockedHorz();
-    const QPoint offset = floating ? QPoint(0, 0) : horz ? QPoint(kStripWidth, 0) : QPoint(0, kStripHeight);
+    const QPoint offset = floating ? QPoint(0, 0) : horz ? QPoint(BAR_STRIP_WIDTH, 0) : QPoint(0, BAR_STRIP_HEIGHT);
     const TabBarPlacement place =
         PlaceTabBar(floating, horz, QSize(body.width() + offset.x(), body.height() + offset.y()));
     m_tabCtrl->setGeometry(place.tab.translated(-offset));
