@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -49,6 +50,12 @@ QWidget* MakeControl(QWidget* dialog, const DialogControlDef& control)
         frame->setFrameShadow(QFrame::Sunken);
         return frame;
     }
+    case DlgControl::TreeView: {
+        auto* tree = new QTreeWidget(dialog);
+        tree->setHeaderHidden(true);
+        return tree;
+    }
+    case DlgControl::FlatCheckBox: return new QCheckBox(text, dialog);
     case DlgControl::CheckBox: {
         auto* box = new QCheckBox(text, dialog);
         box->setLayoutDirection(Qt::RightToLeft);  // the text at the left of the box

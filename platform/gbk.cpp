@@ -55,6 +55,12 @@ QByteArray Convert(const char* to, const char* from, const char* in, size_t len,
 QString GbkToQString(const char* text, size_t size)
 {
     const size_t len = strnlen(text, size);
+    // Plain ASCII reads the same in GBK: no converter needed.
+    bool ascii = true;
+    for (size_t i = 0; i < len && ascii; ++i)
+        ascii = static_cast<unsigned char>(text[i]) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(text, static_cast<qsizetype>(len));
     return QString::fromUtf8(Convert("UTF-8", "GBK", text, len, nullptr));
 }
 

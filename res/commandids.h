@@ -15,6 +15,16 @@ constexpr int IDC_FILE_SEPARATOR = 1101;      // the line above it
 constexpr unsigned IDC_WAIT_TEXT = 1055;
 constexpr unsigned ID_WORKSPACE_BAR = 104;    // the control panel
 
+// The control panel's bar and its member and point tree
+constexpr unsigned IDD_WORKSPACE_PAGE = 130;  // the bar's page
+constexpr unsigned IDD_WORKSPACE_TREE = 131;  // the tree dialog
+constexpr unsigned IDB_TREE_IMAGES = 133;     // the tree's image strip
+constexpr int IDC_MEMBER_TREE = 1000;
+constexpr int IDC_CHECK_ALL = 1100;           // "全部"
+constexpr unsigned ID_BAR_HIDE = 1000;        // the bar's hide button and command
+constexpr unsigned ID_BAR_FLOAT = 1001;       // the bar's float button and command
+constexpr int IDC_BAR_TAB = 1000;             // the frame around the page
+
 // Framework commands
 constexpr unsigned ID_FILE_NEW = 57600;
 constexpr unsigned ID_FILE_OPEN = 57601;

@@ -75,6 +75,17 @@ const DialogTemplateDef kPrintPage = {
         {IDC_PAGE_TITLE, DlgControl::Edit, "", 44, 37, 167, 12},
     }};
 
+// The control panel's page and its tree dialog; the tree's place is set by
+// the dialog's layout, "全部" keeps its own.
+const DialogTemplateDef kWorkspacePage = {IDD_WORKSPACE_PAGE, "", 54, 48, {}};
+
+const DialogTemplateDef kWorkspaceTree = {
+    IDD_WORKSPACE_TREE, "", 165, 229,
+    {
+        {IDC_MEMBER_TREE, DlgControl::TreeView, "Tree1", 7, 27, 151, 179},
+        {IDC_CHECK_ALL, DlgControl::FlatCheckBox, "全部", 8, 0, 32, 10},
+    }};
+
 const DialogTemplateDef kNone = {0, "", 0, 0, {}};
 
 }  // namespace
@@ -86,6 +97,8 @@ const DialogTemplateDef& GetDialogTemplate(unsigned id)
     case IDD_FILE_OPTION: return kFileOption;
     case IDD_WAIT: return kWait;
     case IDD_PRINT_PAGE: return kPrintPage;
+    case IDD_WORKSPACE_PAGE: return kWorkspacePage;
+    case IDD_WORKSPACE_TREE: return kWorkspaceTree;
     default: return kNone;
     }
 }

@@ -9,6 +9,8 @@ enum class DlgControl {
     Icon,           // the program icon
     EtchedFrame,    // an etched rectangle
     EtchedLine,     // an etched horizontal line
+    TreeView,       // a tree of items
+    FlatCheckBox,   // automatic check box with flat look, text at the right
     CheckBox,       // automatic check box, text at the left
     DefPushButton,  // the default push button
     // Kinds of the page-settings page (template 176).

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the toolbar images, the control panel's button strip and the
-application icon, and writes them as PNG files under res/images/.
+"""Draws the toolbar images, the control panel's button strip, the tree's
+image strip and the application icon, and writes them as PNG files under res/images/.
 
 Run it from anywhere: python3 res/gen_images.py. Plain Python, no packages."""
 import os
@@ -309,6 +309,51 @@ def bar_buttons():
     return c
 
 
+# The 16 colours of the tree's image strip.
+VGA_BLACK = (0, 0, 0, 255)
+VGA_NAVY = (0, 0, 128, 255)
+VGA_MAROON = (128, 0, 0, 255)
+VGA_GREY = (128, 128, 128, 255)
+VGA_SILVER = (192, 192, 192, 255)
+VGA_RED = (255, 0, 0, 255)
+VGA_YELLOW = (255, 255, 0, 255)
+VGA_BLUE = (0, 0, 255, 255)
+VGA_GREEN = (0, 128, 0, 255)
+VGA_WHITE = (255, 255, 255, 255)
+
+
+def tree_images():
+    """The tree's strip, 100 x 17 on white (the transparent colour): images
+    16 x 17 at x = 16 * index; 1 a measuring point (a crack image), 2 a
+    detection member (a beam under a magnifier), 3 a monitoring member (a
+    beam with a gauge across its crack). Image 0 and the rest stay empty."""
+    c = Canvas(100, 17, VGA_WHITE)
+    # 1: a grey crack image in a frame.
+    x = 16
+    c.rect(x + 1, 2, x + 14, 14, VGA_SILVER, VGA_BLACK)
+    crack(c, [(x + 3, 4), (x + 6, 7), (x + 8, 6), (x + 12, 12)], VGA_BLACK)
+    c.line(x + 4, 11, x + 9, 11, VGA_BLUE)
+    c.line(x + 4, 10, x + 4, 12, VGA_BLUE)
+    c.line(x + 9, 10, x + 9, 12, VGA_BLUE)
+    # 2: a beam with a crack, a magnifier over it.
+    x = 32
+    c.rect(x + 0, 9, x + 15, 14, VGA_GREY, VGA_BLACK)
+    crack(c, [(x + 4, 10), (x + 5, 12), (x + 4, 13)], VGA_BLACK)
+    c.circle(x + 9.5, 5.5, 4.5, VGA_WHITE, VGA_NAVY)
+    c.line(x + 6, 8, x + 3, 11, VGA_NAVY)
+    c.line(x + 7, 8, x + 4, 11, VGA_NAVY)
+    # 3: a beam with a crack and a gauge bridging it.
+    x = 48
+    c.rect(x + 0, 9, x + 15, 14, VGA_GREY, VGA_BLACK)
+    crack(c, [(x + 8, 10), (x + 7, 12), (x + 8, 13)], VGA_BLACK)
+    c.rect(x + 3, 4, x + 12, 7, VGA_YELLOW, VGA_MAROON)
+    c.line(x + 4, 8, x + 4, 9, VGA_MAROON)
+    c.line(x + 11, 8, x + 11, 9, VGA_MAROON)
+    c.line(x + 7, 5, x + 8, 5, VGA_RED)
+    c.line(x + 7, 6, x + 8, 6, VGA_GREEN)
+    return c
+
+
 def app_icon(size):
     """A measuring-point image with a crack and its width mark."""
     c = Canvas(size, size)
@@ -344,6 +389,7 @@ def main():
     for name, canvas in icons.items():
         canvas.save(os.path.join(tb, name + ".png"))
     bar_buttons().save(os.path.join(HERE, "images", "bar", "bar_buttons.png"))
+    tree_images().save(os.path.join(HERE, "images", "tree", "tree_images.png"))
     for size in (16, 32, 48):
         app_icon(size).save(os.path.join(HERE, "images", "app", "crevon%d.png" % size))
 

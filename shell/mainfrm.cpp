@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -29,6 +28,7 @@
 #include "doccommands.h"
 #include "document.h"
 #include "messagebox.h"
+#include "mytabctrlbar.h"
 #include "resstrings.h"
 
 namespace {
@@ -84,6 +84,7 @@ CMainFrame::~CMainFrame()
         m_pPointView->SetDocument(nullptr);
     if (m_pCompView)
         m_pCompView->SetDocument(nullptr);
+    delete m_wndWorkspace;  // its tree's view leaves the document too
 }
 
 int CMainFrame::SplitterTopHeight(int screenHeight)
@@ -108,14 +109,8 @@ bool CMainFrame::OnCreate()
     statusBar()->addPermanentWidget(m_paneSpare);
     statusBar()->showMessage(IdleText());
 
-    m_wndWorkspace = new QDockWidget(QStringLiteral("控制面板"), this);
-    m_wndWorkspace->setObjectName(QStringLiteral("workspace%1").arg(ID_WORKSPACE_BAR));
-    m_wndWorkspace->setAllowedAreas(Qt::AllDockWidgetAreas);
-    auto* panel = new QWidget(m_wndWorkspace);
-    panel->resize(kControlPanelWidth, 200);
-    m_wndWorkspace->setWidget(panel);
-    addDockWidget(Qt::LeftDockWidgetArea, m_wndWorkspace);
-    resizeDocks({m_wndWorkspace}, {kControlPanelWidth}, Qt::Horizontal);
+    if (!CreateControlPanel())
+        return false;
 
     m_pActions->BuildMenuBar(menuBar(), IDR_MAINFRAME);
     m_pActions->InstallAccelerators(this);

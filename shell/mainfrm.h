@@ -19,6 +19,7 @@ class CCrevonDoc;
 class CDataCompView;
 class CDataListView;
 class CDocCommands;
+class CMyTabCtrlBar;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -95,7 +96,7 @@ public:
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_paneSpare = nullptr;
-    QDockWidget* m_wndWorkspace = nullptr;
+    CMyTabCtrlBar* m_wndWorkspace = nullptr;
 
 protected:
     bool event(QEvent* event) override;
@@ -105,6 +106,8 @@ protected:
 private:
     std::vector<CCmdTarget*> CommandChain() const;
     void OnCreateClient();
+    // The control panel with the member and point tree, docked at the left.
+    bool CreateControlPanel();
     void ActivateNextPane(bool forward);
 
     // The document's selection names an existing point of the current data.

@@ -7,6 +7,9 @@
 #include "crevonappshell.h"
 #include "document.h"
 #include "mainfrm.h"
+#include "mytabctrlbar.h"
+#include "ticks.h"
+#include "workspacedlg.h"
 
 namespace {
 
@@ -14,26 +17,6 @@ constexpr uint8_t kTicksAll[3] = {1, 1, 1};
 constexpr uint8_t kTicksNone[3] = {0, 0, 0};
 constexpr uint8_t kTicksDetection[3] = {1, 0, 0};
 constexpr uint8_t kTicksMonitoring[3] = {0, 1, 0};
-
-// The column of the tick tables a member kind uses.
-size_t KindColumn(uint8_t kind)
-{
-    return kind == KIND_DETECTION ? 0 : kind == KIND_MONITORING ? 1 : 2;
-}
-
-// Whether the member or one of its points has a tick byte for which the
-// test holds (read without unsharing the point array).
-template <typename Test>
-bool AnyTick(const MemberRecord& member, Test test)
-{
-    if (test(member.ticked))
-        return true;
-    const CowVector<PointRecord>& points = member.points;
-    for (const PointRecord& point : points)
-        if (test(point.ticked))
-            return true;
-    return false;
-}
 
 bool IsUnticked(uint8_t tick)
 {
@@ -43,13 +26,6 @@ bool IsUnticked(uint8_t tick)
 bool IsTicked(uint8_t tick)
 {
     return tick != 0;
-}
-
-bool SetTick(uint8_t& tick, uint8_t value)
-{
-    const bool changes = tick != value;
-    tick = value;
-    return changes;
 }
 
 constexpr int kImageWidth = 640;
@@ -123,17 +99,7 @@ void CMainFrame::ApplyTicks(const uint8_t ticks[3])
         return;
     DataSet set;
     CCrevonAppCore::CopyDataSet(doc->m_current, set);
-    bool changed = false;
-    for (MemberRecord& member : set.members) {
-        const uint8_t value = ticks[KindColumn(member.kind)];
-        changed |= SetTick(member.ticked, value);
-        // Only arrays with a byte to change are unshared.
-        if (!AnyTick(member, [value](uint8_t tick) { return tick != value; }))
-            continue;
-        for (PointRecord& point : member.points)
-            changed |= SetTick(point.ticked, value);
-    }
-    if (!changed)
+    if (!SetTicksByKind(set, ticks))
         return;
     doc->ReplaceDataSet(set);
     RefreshTreeCheckStates();
@@ -143,7 +109,10 @@ void CMainFrame::ApplyTicks(const uint8_t ticks[3])
 
 void CMainFrame::RefreshTreeCheckStates()
 {
-    // The control panel holds no tree yet: nothing to refresh.
+    if (CWorkSpaceDlg* tree = m_wndWorkspace ? m_wndWorkspace->GetTreeDlg() : nullptr) {
+        tree->RefreshTreeChecks();
+        tree->UpdateAllCheckBox();
+    }
 }
 
 void CMainFrame::OnCheckAll()

@@ -7,6 +7,7 @@
 #include "crevonappshell.h"
 #include "document.h"
 #include "mainfrm.h"
+#include "mytabctrlbar.h"
 
 bool CMainFrame::IsPointSelected(const CCrevonDoc& doc)
 {

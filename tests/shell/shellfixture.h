@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,13 @@
 #include "mainfrm.h"
 #include "messagebox.h"
 #include "samplegen.h"
+
+// The bytes of a file; empty when it cannot be read.
+inline QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {

@@ -11,14 +11,6 @@
 #include "gbk.h"
 #include "shellfixture.h"
 
-namespace {
-QByteArray FileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-}  // namespace
-
 class PromptTest : public ShellTest {
 protected:
     void SetUp() override

@@ -15,6 +15,7 @@
 #include "datacompview.h"
 #include "datalistview.h"
 #include "fileassociation.h"
+#include "mytabctrlbar.h"
 #include "shellfixture.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "commandfixture.h"
 #include "datacompview.h"
+#include "mytabctrlbar.h"
 #include "settingsfile.h"
 
 namespace {
