@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -115,6 +116,17 @@ void CCommandActions::InstallAccelerators(QWidget* window)
         const unsigned id = accel.id;
         connect(shortcut, &QAction::triggered, this, [this, id] { Execute(id); });
         window->addAction(shortcut);
+    }
+}
+
+void CCommandActions::MakeRadioGroup(const std::vector<unsigned>& ids)
+{
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (unsigned id : ids) {
+        QAction* action = Action(id);
+        action->setCheckable(true);
+        group->addAction(action);
     }
 }
 

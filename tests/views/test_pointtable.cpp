@@ -130,23 +130,24 @@ TEST_F(PointTableTest, WidthEditsStoreOneUndoStepEach)
     doc->SetModifiedFlag(false);
     const size_t steps = UndoSteps();
 
-    // Leaving the editor of an unmeasured width unchanged stores 0.
+    // Leaving the editor of an unmeasured width unchanged keeps it unmeasured.
     Grid()->SetCurrentCell(4, 2);
     QTest::keyClick(Grid(), Qt::Key_Return);
     ASSERT_NE(Grid()->GetTextEditor(), nullptr);
     QTest::keyClick(Grid()->GetTextEditor(), Qt::Key_Return);
     Flush();
-    EXPECT_EQ(Point(2).width, 0.0f);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(Grid()->GetCellText(4, 2), "0.00");
+    EXPECT_EQ(Point(2).width, -1.0f);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Grid()->GetCellText(4, 2), "-1.00");
 
     Edit(4, 2, "1.5mm");
     EXPECT_FLOAT_EQ(Point(2).width, 1.5f);
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(doc->IsModified());
     // The same value again: no step.
-    Edit(4, 2, "1.50");
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    Edit(4, 2, "1.5");
+    EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
 TEST_F(PointTableTest, TextEditsAreCutToTheirFields)
