@@ -39,3 +39,34 @@ inline void CommitCellTime(CGridCtrl* grid, QObject* view, int row, int col,
     grid->SetCellTime(row, col, st);
     SendWindowMessage(view, WM_GRID_CELLCHANGED, row, col);
 }
+
+// A left click in the middle of a cell; the posted reports are handled.
+inline void ClickCell(CGridCtrl* grid, int row, int col)
+{
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellBounds(row, col, &cell));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QCoreApplication::processEvents();
+}
+
+// Types `text` where the grid's current cell is (its first character opens
+// the editor) and ends the editor with Return.
+inline void TypeAtCurrentCell(CGridCtrl* grid, const QString& text)
+{
+    QTest::keyClick(grid, text.at(0).toLatin1());
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    QTest::keyClicks(grid->GetTextEditor(), text.mid(1));
+    QTest::keyClick(grid->GetTextEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+// Opens the cell's editor with Return and ends it with Return, changing
+// nothing.
+inline void EnterAndLeaveCell(CGridCtrl* grid, int row, int col)
+{
+    grid->SetCurrentCell(row, col);
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_NE(grid->GetTextEditor(), nullptr);
+    QTest::keyClick(grid->GetTextEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
