@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QScrollBar>
 #include <QDir>
 #include <QTest>
 #include <cstring>
@@ -383,4 +384,34 @@ TEST_F(MemberTableTest, WidthsUseAPointUnderACommaDecimalLocale)
     EXPECT_EQ(Grid()->GetCellText(3, 6), "2.00");
     EXPECT_EQ(Grid()->GetCellText(3, 7), "0.25");
     EXPECT_EQ(Grid()->GetCellText(3, 8), "1.25");
+}
+
+TEST_F(MemberTableTest, ScrollRangesFollowTheSizeAlsoWithoutMembers)
+{
+    // No members: the columns fit, so neither bar shows, before and after
+    // size changes.
+    doc->m_current.RemoveAll();
+    doc->m_selection = SelectionState();
+    CDataCompView empty;
+    empty.SetDocument(doc.get());
+    doc->UpdateViews(nullptr, 0);
+    empty.resize(1000, 300);
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    CGridCtrl* grid = empty.GetGridCtrl();
+    ASSERT_NE(grid, nullptr);
+    for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()}) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_FALSE(bar->isVisible());
+    }
+    // Narrower than its columns: the bar starts with the first columns.
+    empty.resize(500, 300);
+    Flush();
+    EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->GetTopLeftBodyCell().col, 1);
+    empty.resize(1000, 300);
+    Flush();
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }
