@@ -204,6 +204,10 @@ void CCommandActions::ApplyUpdate(QAction* action, unsigned id)
     const CCmdUI ui = m_router.Update(id);
     action->setEnabled(ui.m_bEnabled);
     if (ui.m_bCheckable) {
+        // A menu draws an item's image in place of its check or radio mark:
+        // an item with a mark shows the mark there (its toolbar button keeps
+        // the image).
+        action->setIconVisibleInMenu(false);
         action->setCheckable(true);
         action->setChecked(ui.m_nCheck != 0);
     } else if (action->isCheckable()) {

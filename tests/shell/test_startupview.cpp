@@ -109,6 +109,10 @@ TEST_F(StartupViewTest, ViewModesAreRadioItemsAndTheControlPanelACheckItem)
     QMenu* view = nullptr;
     ShownMenu(frame, 2, &view);
     EXPECT_TRUE(actions.Action(ID_VIEW_CONTROLPANEL)->isChecked());
+    // The marks show where the menu would draw the toolbar image.
+    for (unsigned id : {ID_VIEW_IMAGE, ID_VIEW_THUMBNAILS, ID_VIEW_TABLE, ID_VIEW_CONTROLPANEL})
+        EXPECT_FALSE(actions.Action(id)->isIconVisibleInMenu()) << id;
+    EXPECT_TRUE(actions.Action(ID_VIEW_ZOOMIN)->isIconVisibleInMenu());
     const int mode = Doc()->m_display.viewMode;
     EXPECT_EQ(actions.Action(ID_VIEW_IMAGE)->isChecked(), mode == VIEW_IMAGE);
     EXPECT_EQ(actions.Action(ID_VIEW_THUMBNAILS)->isChecked(), mode == VIEW_THUMBNAILS);
