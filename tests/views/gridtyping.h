@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QTest>
 #include <functional>
 
@@ -69,4 +70,26 @@ inline void EnterAndLeaveCell(CGridCtrl* grid, int row, int col)
     ASSERT_NE(grid->GetTextEditor(), nullptr);
     QTest::keyClick(grid->GetTextEditor(), Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// In the date or time column `col`: opens the picker of `row` (a click
+// makes the cell current, the next opens it) and changes its value with
+// `change`; then opens the picker of `nextRow` and leaves it unchanged with
+// a click on `awayRow`. Answers the value the second picker opened with.
+inline QDateTime ChangePickerThenLeaveNext(CGridCtrl* grid, int col, int row, int nextRow, int awayRow,
+                                           const std::function<void(QDateTimeEdit*)>& change)
+{
+    QDateTimeEdit* picker = (grid->GetCellState(row, col) & GRIDSTATE_DATEEDIT) ? grid->GetDateEditor()
+                                                                                : grid->GetTimeEditor();
+    ClickCell(grid, row, col);
+    ClickCell(grid, row, col);
+    EXPECT_TRUE(picker->isVisible());
+    change(picker);
+    ClickCell(grid, nextRow, col);
+    ClickCell(grid, nextRow, col);
+    EXPECT_TRUE(picker->isVisible());
+    const QDateTime opened = picker->dateTime();
+    ClickCell(grid, awayRow, 1);
+    EXPECT_FALSE(picker->isVisible());
+    return opened;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What a save writes, through the data-file writer: the document's bytes,
-// and the bytes of the data it is expected to hold.
+// and the bytes of the data it is expected to hold (built on a copy).
 
 #include <cstdint>
 #include <vector>
 
 #include "archive.h"
+#include "crevonappcore.h"
 #include "datafile.h"
 #include "document.h"
 
@@ -23,4 +24,11 @@ inline std::vector<uint8_t> ExpectedBytes(const DataSet& current, const DataSet&
     CDataFileIO::WriteDataSet(ar, current);
     CDataFileIO::WriteDataSet(ar, baseline);
     return ar.TakeBuffer();
+}
+
+inline DataSet CopyOf(const DataSet& set)
+{
+    DataSet copy;
+    CCrevonAppCore::CopyDataSet(set, copy);
+    return copy;
 }

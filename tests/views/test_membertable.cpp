@@ -267,17 +267,6 @@ TEST_F(MemberTableTest, EachViewKeepsItsOwnGridOverItsClient)
     EXPECT_EQ(second.GetGridCtrl()->geometry(), QRect(0, 0, 600, 250));
 }
 
-namespace {
-
-DataSet CopyOf(const DataSet& set)
-{
-    DataSet copy;
-    CCrevonAppCore::CopyDataSet(set, copy);
-    return copy;
-}
-
-}  // namespace
-
 TEST_F(MemberTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExist)
 {
     Member(1).time = DateTimeStamp{2020, 5, 6, 10, 0, 0, 0};
@@ -287,31 +276,12 @@ TEST_F(MemberTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExis
     DataSet expected = CopyOf(doc->m_current);
     expected.members[1].time = DateTimeStamp{2020, 7, 8, 11, 22, 33, 0};
 
-    ClickCell(Grid(), 3, 5);
-    ClickCell(Grid(), 3, 5);
-    QDateTimeEdit* time = Grid()->GetTimeEditor();
-    ASSERT_TRUE(time->isVisible());
-    time->setTime(QTime(11, 22, 33));
-    ClickCell(Grid(), 4, 5);
-    EXPECT_EQ(doc->m_selection.memberIndex, 2);
-    ClickCell(Grid(), 4, 5);
-    ASSERT_TRUE(time->isVisible());
-    EXPECT_EQ(time->dateTime(), QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
-    ClickCell(Grid(), 6, 1);
-    EXPECT_FALSE(time->isVisible());
-
-    doc->m_selection.memberIndex = 1;
-    doc->UpdateViews(nullptr, 0);
-    ClickCell(Grid(), 3, 4);
-    ClickCell(Grid(), 3, 4);
-    QDateTimeEdit* date = Grid()->GetDateEditor();
-    ASSERT_TRUE(date->isVisible());
-    date->setDate(QDate(2020, 7, 8));
-    ClickCell(Grid(), 4, 4);
-    ClickCell(Grid(), 4, 4);
-    ASSERT_TRUE(date->isVisible());
-    ClickCell(Grid(), 6, 1);
-    EXPECT_FALSE(date->isVisible());
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 5, 3, 4, 6, [](QDateTimeEdit* picker) {
+        picker->setTime(QTime(11, 22, 33));
+    });
+    EXPECT_EQ(shown, QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
+    EXPECT_EQ(doc->m_selection.memberIndex, 4);  // the click away
+    ChangePickerThenLeaveNext(Grid(), 4, 3, 4, 6, [](QDateTimeEdit* picker) { picker->setDate(QDate(2020, 7, 8)); });
     EXPECT_EQ(Grid()->GetCellText(4, 4), "2021-2-30");
 
     EXPECT_EQ(UndoSteps(), steps + 2);

@@ -339,17 +339,6 @@ TEST_F(PointTableTest, DeleteKeyInAnOpenEditorLeavesTheNextPointAlone)
     EXPECT_EQ(Grid()->GetNumRows(), 11);
 }
 
-namespace {
-
-DataSet CopyOf(const DataSet& set)
-{
-    DataSet copy;
-    CCrevonAppCore::CopyDataSet(set, copy);
-    return copy;
-}
-
-}  // namespace
-
 TEST_F(PointTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExist)
 {
     Point(1).time = DateTimeStamp{2020, 5, 6, 10, 0, 0, 0};
@@ -360,38 +349,16 @@ TEST_F(PointTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExist
     DataSet expected = CopyOf(doc->m_current);
     expected.members[0].points[1].time = DateTimeStamp{2020, 7, 8, 11, 22, 33, 0};
 
-    // Point 1's time changed: stored at the click on point 2's time.
-    ClickCell(Grid(), 3, 4);
-    ClickCell(Grid(), 3, 4);
-    QDateTimeEdit* time = Grid()->GetTimeEditor();
-    ASSERT_TRUE(time->isVisible());
-    time->setTime(QTime(11, 22, 33));
-    ClickCell(Grid(), 4, 4);
-    EXPECT_EQ(doc->m_selection.pointIndex, 2);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-
-    // Point 2's time picker shows the nearest real day and, left as it
-    // opened, stores nothing.
-    ClickCell(Grid(), 4, 4);
-    ASSERT_TRUE(time->isVisible());
-    EXPECT_EQ(time->dateTime(), QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
-    ClickCell(Grid(), 6, 1);
-    EXPECT_FALSE(time->isVisible());
+    // Point 1's time changed, stored at the click on point 2's time; point
+    // 2's picker shows the nearest real day and, left as it opened, stores
+    // nothing.
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 4, 3, 4, 6, [](QDateTimeEdit* picker) {
+        picker->setTime(QTime(11, 22, 33));
+    });
+    EXPECT_EQ(shown, QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
     EXPECT_EQ(Grid()->GetCellText(4, 4), "9:00:00");
-
-    // The same with the date pickers: point 1's date changes at once.
-    ClickCell(Grid(), 3, 3);
-    ClickCell(Grid(), 3, 3);
-    QDateTimeEdit* date = Grid()->GetDateEditor();
-    ASSERT_TRUE(date->isVisible());
-    date->setDate(QDate(2020, 7, 8));
-    EXPECT_FALSE(date->isVisible());
-    ClickCell(Grid(), 4, 3);
-    ClickCell(Grid(), 4, 3);
-    ASSERT_TRUE(date->isVisible());
-    EXPECT_EQ(date->date(), QDate(2021, 2, 28));
-    ClickCell(Grid(), 6, 1);
-    EXPECT_FALSE(date->isVisible());
+    // The same with the dates: point 1's date is stored at once.
+    ChangePickerThenLeaveNext(Grid(), 3, 3, 4, 6, [](QDateTimeEdit* picker) { picker->setDate(QDate(2020, 7, 8)); });
     EXPECT_EQ(Grid()->GetCellText(4, 3), "2021-2-30");
 
     EXPECT_EQ(UndoSteps(), steps + 2);
