@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QDateTimeEdit>
 #include <cstring>
+#include <ctime>
 
 #include "commalocale.h"
 #include "commandids.h"
@@ -435,4 +436,25 @@ TEST_F(PointTableTest, WidthsUseAPointUnderACommaDecimalLocale)
     EXPECT_EQ(Grid()->GetCellText(4, 2), "1.50");
     Edit(4, 2, "0,5");  // a comma ends the number
     EXPECT_FLOAT_EQ(Point(2).width, 0.0f);
+}
+
+TEST_F(PointTableTest, PickersShowTimesInsideADaylightSavingGap)
+{
+    // 2:30 on 28 March 2021 does not exist in Berlin's local time.
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    Point(1).time = DateTimeStamp{2021, 3, 28, 2, 30, 0, 0};
+    Show(VIEW_TABLE, 1);
+    const size_t steps = UndoSteps();
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 4, 4, 3, 5, [](QDateTimeEdit*) {});
+    EXPECT_EQ(shown.time(), QTime(2, 30, 0));
+    EXPECT_EQ(shown.date(), QDate(2021, 3, 28));
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(Point(1).time.hour, 2);
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+    tzset();
 }
