@@ -8,7 +8,6 @@
 // goes idle (the toolbar's actions).
 
 #include <QObject>
-#include <QWidgetAction>
 #include <map>
 #include <vector>
 
@@ -19,20 +18,6 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 class QWidget;
-
-// A separator line at the top of a menu, where Qt would give a plain
-// separator no room. It stays enabled: Qt gives a disabled widget action
-// no height.
-class CMenuSeparatorAction : public QWidgetAction {
-public:
-    explicit CMenuSeparatorAction(QMenu* menu);
-
-protected:
-    QWidget* createWidget(QWidget* parent) override;
-
-private:
-    QMenu* m_menu;
-};
 
 class CCommandActions : public QObject {
     Q_OBJECT
