@@ -20,6 +20,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QDateTime>
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
@@ -371,6 +372,7 @@ protected:
     int m_editRow = -1;
     int m_editCol = -1;
     QString m_pickerText;  // the cell's text when its picker opened
+    QDateTime m_pickerValue;  // the date or time picker's value then
     bool m_bCommitting = false;
 
     // ---- window
@@ -418,6 +420,9 @@ private:
     void KillAutoScroll();
     void CreateEditors();
     bool HidePicker(QWidget* picker);
+    // Hides a date or time picker whose value is still the one it opened
+    // with, putting the cell's text back; false when the value changed.
+    bool ClosePickerUnchanged(QDateTimeEdit* picker);
     QRect BlockDrawRect(int& row, int& col, QRect rect, bool header) const;
     void DrawRaisedFace(QPainter& p, const QRect& r);
     void DrawSunkenFace(QPainter& p, const QRect& r);

@@ -3,6 +3,7 @@
 #include "gridctrl.h"
 
 #include "drawtext.h"
+#include "gridframekeys.h"
 #include "gridinplaceedit.h"
 #include "systemclock.h"
 #include "virtualkeys.h"
@@ -43,6 +44,9 @@ void CGridCtrl::CreateEditors()
     m_dateEditor = new QDateTimeEdit(viewport());
     m_dateEditor->setObjectName(QStringLiteral("IDC_GRID_DATE"));
     m_dateEditor->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    // The pickers hold wall-clock values: in UTC no daylight-saving gap
+    // leaves a time of day without a value.
+    m_dateEditor->setTimeSpec(Qt::UTC);
     m_dateEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_dateEditor->setGeometry(initial);
     m_dateEditor->installEventFilter(this);
@@ -51,6 +55,7 @@ void CGridCtrl::CreateEditors()
     m_timeEditor = new QDateTimeEdit(viewport());
     m_timeEditor->setObjectName(QStringLiteral("IDC_GRID_TIME"));
     m_timeEditor->setDisplayFormat(QStringLiteral("H:mm:ss"));
+    m_timeEditor->setTimeSpec(Qt::UTC);
     m_timeEditor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_timeEditor->setGeometry(initial);
     m_timeEditor->installEventFilter(this);
@@ -74,8 +79,24 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
         if (!own && watched->isWidgetType())
             CommitPickers();
     }
-    if (e->type() == QEvent::KeyPress &&
-        (watched == m_listEditor || watched == m_dateEditor || watched == m_timeEditor)) {
+    const bool onPicker = watched == m_listEditor || watched == m_dateEditor || watched == m_timeEditor;
+    if (onPicker && (e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress)) {
+        // The window's accelerators come before the picker's keys: the
+        // picker commits, then the command runs.
+        auto* key = static_cast<QKeyEvent*>(e);
+        auto* picker = static_cast<QWidget*>(watched);
+        if (QAction* accelerator = picker->isVisible() ? WindowAcceleratorFor(picker, key) : nullptr) {
+            e->accept();
+            // (The grid filters the application's events while a picker is
+            // open, so it may see a press twice; once hidden it is done.)
+            if (e->type() == QEvent::KeyPress) {
+                CommitPickers();
+                TriggerAfterPostedEvents(accelerator);
+            }
+            return true;
+        }
+    }
+    if (e->type() == QEvent::KeyPress && onPicker) {
         // Tab does nothing in an open picker: it neither leaves it nor
         // moves to another field.
         const int key = static_cast<QKeyEvent*>(e)->key();
@@ -151,6 +172,7 @@ void CGridCtrl::BeginCellEdit(int row, int col, unsigned firstKey)
         SYSTEMTIME st = GetCellTime(row, col);
         st.wMilliseconds = 0;  // not carried by the pickers
         editor->setDateTime(DateTimeFromSystemTime(st));
+        m_pickerValue = editor->dateTime();
         picker = editor;
     }
     if (picker) {
@@ -251,9 +273,21 @@ void CGridCtrl::CommitListEditor()
     PostToParent(WM_GRID_CELLCHANGED, m_editRow, m_editCol);
 }
 
+bool CGridCtrl::ClosePickerUnchanged(QDateTimeEdit* picker)
+{
+    // A picker left as it opened stores nothing: the cell keeps its text and
+    // time, and its owner hears nothing.
+    if (picker->dateTime() != m_pickerValue)
+        return false;
+    SetCellText(m_editRow, m_editCol, m_pickerText);
+    InvalidateCell(CGridCellRef(m_editRow, m_editCol));
+    HidePicker(picker);
+    return true;
+}
+
 void CGridCtrl::CommitDateEditor()
 {
-    if (!m_dateEditor || !m_dateEditor->isVisible() || m_bCommitting)
+    if (!m_dateEditor || !m_dateEditor->isVisible() || m_bCommitting || ClosePickerUnchanged(m_dateEditor))
         return;
     m_bCommitting = true;
     const SYSTEMTIME st = SystemTimeFromDateTime(m_dateEditor->dateTime());
@@ -267,7 +301,7 @@ void CGridCtrl::CommitDateEditor()
 
 void CGridCtrl::CommitTimeEditor()
 {
-    if (!m_timeEditor || !m_timeEditor->isVisible() || m_bCommitting)
+    if (!m_timeEditor || !m_timeEditor->isVisible() || m_bCommitting || ClosePickerUnchanged(m_timeEditor))
         return;
     m_bCommitting = true;
     const SYSTEMTIME st = SystemTimeFromDateTime(m_timeEditor->dateTime());

@@ -88,19 +88,19 @@ void CGridCtrl::RecalcScrollBars()
 {
     if (!m_bAllowDraw || !IsWindow())
         return;
+    // The ranges always follow the grid's present size, also without body
+    // rows or columns (nothing to scroll to) and while the client is
+    // smaller than the title cells (nothing to scroll into): a range kept
+    // from another size would show a bar that scrolls the titles away.
     const QSize client = ClientSize();
-    const int visW = client.width() - GetFixedColsWidth();
-    const int visH = client.height() - GetFixedRowsHeight();
-    if (visW <= 0 || visH <= 0)
-        return;
-    if (!IsValidRange(GetWholeVisibleBodyRange()))
-        return;
+    const int visW = std::max(client.width() - GetFixedColsWidth(), 0);
+    const int visH = std::max(client.height() - GetFixedRowsHeight(), 0);
     const int64_t bodyW = m_colAxis.Total() - m_colAxis.FixedExtent();
     const int64_t bodyH = m_rowAxis.Total() - m_rowAxis.FixedExtent();
     m_hPage = visW;
     m_vPage = visH;
-    m_vScrollMax = ScrollMaxFor(bodyH, visH);
-    m_hScrollMax = ScrollMaxFor(bodyW, visW);
+    m_vScrollMax = visW > 0 && visH > 0 ? ScrollMaxFor(bodyH, visH) : 0;
+    m_hScrollMax = visW > 0 && visH > 0 ? ScrollMaxFor(bodyW, visW) : 0;
     for (int bar = 0; bar < 2; ++bar) {
         QScrollBar* sb = bar == 0 ? horizontalScrollBar() : verticalScrollBar();
         sb->setPageStep(GetScrollPage(bar));

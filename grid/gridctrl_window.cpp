@@ -221,7 +221,12 @@ void CGridCtrl::OnSize()
     if (inside || !IsWindow())
         return;
     inside = true;
-    TakeFocus();
+    // Taking the focus ends an open editor; a grid without the focus leaves
+    // it where it is, so that a resize never moves the focus out of another
+    // view.
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == this || isAncestorOf(focus)))
+        TakeFocus();
     RecalcScrollBars();
     inside = false;
 }

@@ -1,6 +1,7 @@
 #include "gridinplaceedit.h"
 
 #include "gridctrl.h"
+#include "gridframekeys.h"
 #include "virtualkeys.h"
 
 #include <QFocusEvent>
@@ -42,8 +43,9 @@ CGridInPlaceEdit::CGridInPlaceEdit(CGridCtrl* grid, const QRect& rect, Qt::Align
 
 bool CGridInPlaceEdit::event(QEvent* e)
 {
-    // Every key is the editor's: Tab does not move the focus, Alt+letter
-    // does not reach menus or shortcuts.
+    // Every key but the window's accelerators is the editor's: Tab does not
+    // move the focus, Alt+letter does not reach menus. An accelerator comes
+    // here as a key press too, so that the editor ends before its command.
     if (e->type() == QEvent::ShortcutOverride) {
         e->accept();
         return true;
@@ -60,6 +62,14 @@ bool CGridInPlaceEdit::event(QEvent* e)
 
 void CGridInPlaceEdit::keyPressEvent(QKeyEvent* e)
 {
+    if (QAction* accelerator = WindowAcceleratorFor(this, e)) {
+        // Ends the edit, then runs the window's command once the grid's
+        // report of the stored text has been read back.
+        e->accept();
+        FinishEdit();
+        TriggerAfterPostedEvents(accelerator);
+        return;
+    }
     const unsigned vk = VirtualKeyFromQtKey(e->key());
     Qt::KeyboardModifiers mods = e->modifiers();
     if (e->key() == Qt::Key_Backtab)

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QKeySequence>
@@ -13,6 +14,7 @@
 #include "accelerators.h"
 #include "commandids.h"
 #include "menus.h"
+#include "menuseparator.h"
 #include "resstrings.h"
 #include "toolbar.h"
 
@@ -49,11 +51,15 @@ unsigned CCommandActions::IdOf(const QAction* action) const
 void CCommandActions::FillMenu(QMenu* menu, unsigned menuId, int index)
 {
     const MenuPopupDef& popup = GetMenuResource(menuId).at(size_t(index));
-    // Every separator of the resource shows, a leading one as well.
+    // Every separator of the resource shows. Qt gives a menu's leading
+    // separator no room, so a leading one is a line drawn by a widget.
     menu->setSeparatorsCollapsible(false);
     for (const MenuItemDef& item : popup.items) {
         if (item.id == 0) {
-            menu->addSeparator();
+            if (menu->actions().isEmpty())
+                menu->addAction(new CMenuSeparatorAction(menu));
+            else
+                menu->addSeparator();
             continue;
         }
         QAction* action = Action(item.id);
@@ -118,11 +124,26 @@ void CCommandActions::InstallAccelerators(QWidget* window)
     }
 }
 
+void CCommandActions::MakeRadioGroup(const std::vector<unsigned>& ids)
+{
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    for (unsigned id : ids) {
+        QAction* action = Action(id);
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+}
+
 void CCommandActions::ApplyUpdate(QAction* action, unsigned id)
 {
     const CCmdUI ui = m_router.Update(id);
     action->setEnabled(ui.m_bEnabled);
     if (ui.m_bCheckable) {
+        // A menu draws an item's image in place of its check or radio mark:
+        // an item with a mark shows the mark there (its toolbar button keeps
+        // the image).
+        action->setIconVisibleInMenu(false);
         action->setCheckable(true);
         action->setChecked(ui.m_nCheck != 0);
     } else if (action->isCheckable()) {

@@ -36,6 +36,9 @@ public:
     void BuildToolBar(QToolBar* toolBar);
     // Adds the accelerator table as shortcuts of the window.
     void InstallAccelerators(QWidget* window);
+    // Makes these commands one exclusive group: menus draw their marks as
+    // radio marks.
+    void MakeRadioGroup(const std::vector<unsigned>& ids);
 
     // Runs the update rules of these actions now.
     void UpdateActions(const QList<QAction*>& actions);

@@ -1,6 +1,7 @@
 #include "systemclock.h"
 
 #include <QDateTime>
+#include <algorithm>
 
 SYSTEMTIME SystemTimeFromDateTime(const QDateTime& dt)
 {
@@ -20,8 +21,12 @@ SYSTEMTIME SystemTimeFromDateTime(const QDateTime& dt)
 
 QDateTime DateTimeFromSystemTime(const SYSTEMTIME& st)
 {
-    return QDateTime(QDate(st.wYear, st.wMonth, st.wDay),
-                     QTime(st.wHour, st.wMinute, st.wSecond, st.wMilliseconds));
+    const int month = std::clamp<int>(st.wMonth, 1, 12);
+    const int lastDay = QDate(st.wYear, month, 1).daysInMonth();
+    const QDate date(st.wYear, month, std::clamp<int>(st.wDay, 1, lastDay > 0 ? lastDay : 31));
+    const QTime time(std::min<int>(st.wHour, 23), std::min<int>(st.wMinute, 59), std::min<int>(st.wSecond, 59),
+                     std::min<int>(st.wMilliseconds, 999));
+    return QDateTime(date, time, Qt::UTC);
 }
 
 SYSTEMTIME GetSystemTime()

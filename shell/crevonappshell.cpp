@@ -143,6 +143,9 @@ CCrevonDoc* CCrevonAppShell::GetDocument() const
 CCrevonDoc* CCrevonAppShell::CreateDocumentAndFrame()
 {
     auto doc = std::make_unique<CCrevonDoc>();
+    // A new document is named before anything is read into it, so a file
+    // whose header is refused leaves that name.
+    doc->SetTitle(DocName().toStdString());
     DocumentPorts ports;
     ports.messages = this;
     ports.waitCursor = this;

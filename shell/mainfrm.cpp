@@ -112,6 +112,7 @@ bool CMainFrame::OnCreate()
     if (!CreateControlPanel())
         return false;
 
+    m_pActions->MakeRadioGroup({ID_VIEW_IMAGE, ID_VIEW_THUMBNAILS, ID_VIEW_TABLE});
     m_pActions->BuildMenuBar(menuBar(), IDR_MAINFRAME);
     m_pActions->InstallAccelerators(this);
 
@@ -226,6 +227,14 @@ void CMainFrame::ActivateNextPane(bool forward)
 
 bool CMainFrame::event(QEvent* event)
 {
+    if (event->type() == QEvent::WindowActivate && !m_bActivatedOnce) {
+        // The point view is the first active view: it takes the focus the
+        // first time the window is activated, before the window would hand
+        // it to the first child that accepts it.
+        m_bActivatedOnce = true;
+        m_pViewTracker->SetActiveView(m_pPointView);
+        m_pPointView->setFocus(Qt::ActiveWindowFocusReason);
+    }
     if (event->type() == QEvent::StatusTip && static_cast<QStatusTipEvent*>(event)->tip().isEmpty()) {
         statusBar()->showMessage(IdleText());
         return true;

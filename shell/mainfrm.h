@@ -143,4 +143,5 @@ private:
     CDataCompView* m_pCompView = nullptr;
     QMenu* m_pPointMenu = nullptr;
     bool m_bRowsApplied = false;
+    bool m_bActivatedOnce = false;  // the window has been active
 };

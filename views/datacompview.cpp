@@ -25,6 +25,17 @@ bool SameMemberValues(const MemberRecord& a, const MemberRecord& b)
            std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && a.kind == b.kind;
 }
 
+// The text the fill writes into a text column of a member's row; a cell
+// left with this text holds no change.
+QString MemberCellText(const MemberRecord& member, int col)
+{
+    switch (col) {
+    case 1: return GbkToQString(member.name);
+    case 9: return GbkToQString(member.remark);
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 CDataCompView::CDataCompView(QWidget* parent) : QWidget(parent)
@@ -110,7 +121,7 @@ void CDataCompView::FillMemberGrid()
             const MemberRecord& member = members[r - 2];
             switch (c) {
             case 0: SetTableCell(grid, r, c, QString::asprintf("%d", r - 1)); break;
-            case 1: SetTableCell(grid, r, c, GbkToQString(member.name)); break;
+            case 1: SetTableCell(grid, r, c, MemberCellText(member, c)); break;
             case 2:
                 SetTableCell(grid, r, c, QString::fromStdString(CCrevonAppCore::GetKindText(member.kind)),
                              GRIDSTATE_LISTEDIT);
@@ -124,10 +135,10 @@ void CDataCompView::FillMemberGrid()
             case 7:
             case 8: {
                 const float w = c == 6 ? member.maxWidth : c == 7 ? member.minWidth : member.avgWidth;
-                SetTableCell(grid, r, c, QString::asprintf("%0.2f", static_cast<double>(w)), GRIDSTATE_READONLY);
+                SetTableCell(grid, r, c, TableWidthText(w), GRIDSTATE_READONLY);
                 break;
             }
-            default: SetTableCell(grid, r, c, GbkToQString(member.remark)); break;
+            default: SetTableCell(grid, r, c, MemberCellText(member, c)); break;
             }
         }
     }
@@ -136,7 +147,7 @@ void CDataCompView::FillMemberGrid()
 
     const int m = m_pDocument->m_selection.memberIndex;
     const bool memberValid = m >= 0 && m < n;
-    ShowTableCell(grid, TableCurrentCell(remembered, memberValid ? m + 2 : -1, kMemberCols - 1));
+    ShowTableCell(grid, TableCurrentCell(remembered, memberValid ? m + 2 : -1, rows, kMemberCols - 1));
     m_tableMember = memberValid ? m : -1;
     if (memberValid)
         m_tableMemberCopy = std::make_unique<MemberRecord>(members[m]);
@@ -188,8 +199,11 @@ void CDataCompView::resizeEvent(QResizeEvent* event)
 
 void CDataCompView::OnGridSelecting(int row, int)
 {
-    if (!m_pDocument)
+    if (!m_pDocument || !m_pGrid)
         return;
+    // A click on a title row makes a body row current: follow that row.
+    if (row < m_pGrid->GetNumFixedRows())
+        row = m_pGrid->GetCurrentCell().row;
     const std::vector<MemberRecord>& members = m_pDocument->m_current.members;
     const int index = row - 2;
     if (index < 0 || index >= static_cast<int>(members.size()))
@@ -224,8 +238,12 @@ void CDataCompView::OnGridCellChanged(int row, int col)
 
 bool CDataCompView::StoreMemberCell(int member, int col, const QString& text)
 {
+    const MemberRecord& shown = m_pDocument->m_current.members[member];
+    // A cell left as the fill wrote it changes nothing.
+    if ((col == 1 || col == 9) && text == MemberCellText(shown, col))
+        return false;
     MemberRecord edited;
-    CCrevonAppCore::CopyMember(m_pDocument->m_current.members[member], edited);
+    CCrevonAppCore::CopyMember(shown, edited);
     bool changed = false;
     switch (col) {
     case 1: changed = StoreTableText(text, edited.name, sizeof edited.name); break;

@@ -2,14 +2,13 @@
 
 #include <QByteArray>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "crevonappcore.h"
 #include "gbk.h"
 #include "gridctrl.h"
+#include "numbertext.h"
 #include "records.h"
 #include "syscolor.h"
 
@@ -65,10 +64,13 @@ void SetTableTimeCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& st
                  GRIDSTATE_TIMEEDIT);
 }
 
-CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int lastCol)
+CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int rows, int lastCol)
 {
-    if (wantRow < 0 || remembered.row == wantRow)
-        return remembered;
+    if (wantRow < 0 || remembered.row == wantRow) {
+        const bool inBody = remembered.row >= 2 && remembered.row < rows && remembered.col >= 1 &&
+                            remembered.col <= lastCol;
+        return inBody ? remembered : CGridCellRef();
+    }
     const int col = remembered.col >= 1 && remembered.col <= lastCol ? remembered.col : 1;
     return {wantRow, col};
 }
@@ -93,47 +95,19 @@ bool StoreTableText(const QString& text, char* field, size_t size)
 
 float ParseTableWidth(const QString& text)
 {
-    // Only the plain decimal form counts: blanks, a sign, digits with a
-    // point, an exponent.
-    const QByteArray s = text.toLatin1();
-    int i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r' || s[i] == '\v' ||
-                            s[i] == '\f'))
-        ++i;
-    const int start = i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        ++i;
-    int digits = 0;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-        ++i;
-        ++digits;
-    }
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return 0.0f;
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        int j = i + 1;
-        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
-            ++j;
-        if (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) {
-            while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j])))
-                ++j;
-            i = j;
-        }
-    }
-    const std::string number(s.constData() + start, static_cast<size_t>(i - start));
-    float w = static_cast<float>(std::strtod(number.c_str(), nullptr));
+    double parsed = 0.0;
+    ParseLeadingDecimal(text.toStdString(), parsed);
+    float w = static_cast<float>(parsed);
     if (std::isnan(w) || w < 0.0f)
         w = 0.0f;
     if (w > 20.0f)
         w = 20.0f;
     return w;
+}
+
+QString TableWidthText(float width)
+{
+    return QString::fromStdString(FormatDecimal(static_cast<double>(width), 2));
 }
 
 bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp)

@@ -35,10 +35,11 @@ void SetTableCell(CGridCtrl& grid, int row, int col, const QString& text, uint32
 void SetTableDateCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp);
 void SetTableTimeCell(CGridCtrl& grid, int row, int col, const DateTimeStamp& stamp);
 
-// The cell to make current after a refill: the wanted row (or the remembered
-// row when `wantRow` < 0 or already there), in the remembered column when
-// it lies in 1 .. lastCol, else column 1.
-CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int lastCol);
+// The cell to make current after a refill of `rows` rows: the wanted row (or
+// the remembered row when `wantRow` < 0 or already there), in the
+// remembered column when it lies in 1 .. lastCol, else column 1. A
+// remembered cell outside the body of the new rows is dropped: no cell.
+CGridCellRef TableCurrentCell(const CGridCellRef& remembered, int wantRow, int rows, int lastCol);
 
 // Sets the cell current and scrolls it into view.
 void ShowTableCell(CGridCtrl& grid, const CGridCellRef& cell);
@@ -49,9 +50,11 @@ void ShowTableCell(CGridCtrl& grid, const CGridCellRef& cell);
 bool StoreTableText(const QString& text, char* field, size_t size);
 
 // A width typed into a cell: the leading decimal number of the text (0 when
-// there is none), as a float; not a number or below 0 gives 0, above 20
-// gives 20.
+// there is none; a point before the decimals in every locale), as a float;
+// not a number or below 0 gives 0, above 20 gives 20.
 float ParseTableWidth(const QString& text);
+// A width as the tables show it: two decimals after a point ("-1.00").
+QString TableWidthText(float width);
 
 // The cell's time as a stamp; true when it differs from `stamp` (which then
 // holds it).

@@ -25,6 +25,18 @@ bool SamePointValues(const PointRecord& a, const PointRecord& b)
            std::memcmp(&a.time, &b.time, sizeof a.time) == 0 && std::memcmp(&a.width, &b.width, sizeof a.width) == 0;
 }
 
+// The text the fill writes into a text column of a point's row; a cell
+// left with this text holds no change.
+QString PointCellText(const PointRecord& point, int col)
+{
+    switch (col) {
+    case 1: return GbkToQString(point.number);
+    case 2: return TableWidthText(point.width);
+    case 5: return GbkToQString(point.remark);
+    default: return QString();
+    }
+}
+
 }  // namespace
 
 bool CDataListView::event(QEvent* event)
@@ -95,11 +107,9 @@ void CDataListView::FillPointGrid()
             const PointRecord& point = member->points[r - 2];
             switch (c) {
             case 0: SetTableCell(grid, r, c, QString::asprintf("%d", r - 1)); break;
-            case 1: SetTableCell(grid, r, c, GbkToQString(point.number)); break;
-            case 2: SetTableCell(grid, r, c, QString::asprintf("%0.2f", static_cast<double>(point.width))); break;
             case 3: SetTableDateCell(grid, r, c, point.time); break;
             case 4: SetTableTimeCell(grid, r, c, point.time); break;
-            default: SetTableCell(grid, r, c, GbkToQString(point.remark)); break;
+            default: SetTableCell(grid, r, c, PointCellText(point, c)); break;
             }
         }
     }
@@ -113,7 +123,7 @@ void CDataListView::FillPointGrid()
 
     const int p = sel.pointIndex;
     const bool pointValid = member && p >= 0 && p < n;
-    ShowTableCell(grid, TableCurrentCell(remembered, pointValid ? p + 2 : -1, kPointCols - 1));
+    ShowTableCell(grid, TableCurrentCell(remembered, pointValid ? p + 2 : -1, rows, kPointCols - 1));
 
     m_tableMember = memberValid ? sel.memberIndex : -1;
     m_tablePoint = pointValid ? p : -1;
@@ -140,8 +150,11 @@ void CDataListView::ResizeGrid()
 void CDataListView::OnGridSelecting(int row, int)
 {
     const int m = CurrentMember();
-    if (m < 0)
+    if (m < 0 || !m_pGridCtrl)
         return;
+    // A click on a title row makes a body row current: follow that row.
+    if (row < m_pGridCtrl->GetNumFixedRows())
+        row = m_pGridCtrl->GetCurrentCell().row;
     const int p = row - 2;
     if (p < 0 || p >= static_cast<int>(m_pDocument->m_current.members[m].points.size()))
         return;
@@ -190,8 +203,13 @@ void CDataListView::OnGridCellChanged(int row, int col)
 
 bool CDataListView::StorePointCell(int member, int point, int col, const QString& text)
 {
+    const PointRecord& shown = m_pDocument->m_current.members[member].points[point];
+    // A cell left as the fill wrote it changes nothing: leaving an editor
+    // never rounds a width or rewrites a text.
+    if ((col == 1 || col == 2 || col == 5) && text == PointCellText(shown, col))
+        return false;
     PointRecord edited;
-    CCrevonAppCore::CopyPoint(m_pDocument->m_current.members[member].points[point], edited);
+    CCrevonAppCore::CopyPoint(shown, edited);
     bool changed = false;
     switch (col) {
     case 1: changed = StoreTableText(text, edited.number, sizeof edited.number); break;

@@ -5,11 +5,14 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QScrollBar>
 #include <QDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
 
+#include "commalocale.h"
 #include "commandids.h"
 #include "datacompview.h"
 #include "document.h"
@@ -17,6 +20,7 @@
 #include "gridctrl.h"
 #include "gridtyping.h"
 #include "samplegen.h"
+#include "savedbytes.h"
 
 namespace {
 
@@ -261,4 +265,123 @@ TEST_F(MemberTableTest, EachViewKeepsItsOwnGridOverItsClient)
     EXPECT_EQ(Grid()->geometry(), QRect(0, 0, 600, 250));
     ASSERT_NE(second.GetGridCtrl(), nullptr);
     EXPECT_EQ(second.GetGridCtrl()->geometry(), QRect(0, 0, 600, 250));
+}
+
+TEST_F(MemberTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExist)
+{
+    Member(1).time = DateTimeStamp{2020, 5, 6, 10, 0, 0, 0};
+    Member(2).time = DateTimeStamp{2021, 2, 30, 9, 0, 0, 0};  // no such day
+    doc->UpdateViews(nullptr, 0);
+    const size_t steps = UndoSteps();
+    DataSet expected = CopyOf(doc->m_current);
+    expected.members[1].time = DateTimeStamp{2020, 7, 8, 11, 22, 33, 0};
+
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 5, 3, 4, 6, [](QDateTimeEdit* picker) {
+        picker->setTime(QTime(11, 22, 33));
+    });
+    EXPECT_EQ(shown, QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
+    EXPECT_EQ(doc->m_selection.memberIndex, 4);  // the click away
+    ChangePickerThenLeaveNext(Grid(), 4, 3, 4, 6, [](QDateTimeEdit* picker) { picker->setDate(QDate(2020, 7, 8)); });
+    EXPECT_EQ(Grid()->GetCellText(4, 4), "2021-2-30");
+
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(MemberTableTest, TypingAfterACornerClickGoesToTheRowMadeCurrent)
+{
+    const size_t steps = UndoSteps();
+    DataSet expected = CopyOf(doc->m_current);
+    std::strcpy(expected.members[0].name, "typed");
+
+    ClickCell(Grid(), 0, 0);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef(2, 1));
+    EXPECT_EQ(doc->m_selection.memberIndex, 0);
+    TypeAtCurrentCell(Grid(), "typed");
+    EXPECT_EQ(Grid()->GetCellText(2, 1), "typed");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(MemberTableTest, LeavingAnEditorUnchangedKeepsTheStoredBytes)
+{
+    // A name cut inside a double-byte character shows without its first
+    // byte; leaving its editor must not drop that byte.
+    std::memset(Member(1).name, 'n', 30);
+    Member(1).name[30] = static_cast<char>(0xB2);
+    Member(1).name[31] = '\0';
+    doc->UpdateViews(nullptr, 0);
+    const size_t steps = UndoSteps();
+    const DataSet expected = CopyOf(doc->m_current);
+
+    EnterAndLeaveCell(Grid(), 3, 1);
+    EnterAndLeaveCell(Grid(), 3, 9);
+    ClickCell(Grid(), 3, 1);
+    ClickCell(Grid(), 3, 1);
+    ASSERT_NE(Grid()->GetTextEditor(), nullptr);
+    ClickCell(Grid(), 3, 9);
+
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(MemberTableTest, RefillsDropACurrentCellOutsideTheirRows)
+{
+    doc->m_selection.memberIndex = 4;
+    doc->UpdateViews(nullptr, 0);
+    ASSERT_EQ(Grid()->GetCurrentCell(), CGridCellRef(6, 1));
+    DataSet kept = CopyOf(doc->m_current);
+    doc->m_current.RemoveAll();
+    doc->m_selection = SelectionState();
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef());
+
+    CCrevonAppCore::CopyDataSet(kept, doc->m_current);
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(Grid()->GetNumRows(), 8);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef());
+}
+
+TEST_F(MemberTableTest, WidthsUseAPointUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    REQUIRE_COMMA_LOCALE(locale);
+    Member(1).points[0].width = 1.5f;
+    Member(1).points[1].width = 0.25f;
+    Member(1).points[2].width = 2.0f;
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(Grid()->GetCellText(3, 6), "2.00");
+    EXPECT_EQ(Grid()->GetCellText(3, 7), "0.25");
+    EXPECT_EQ(Grid()->GetCellText(3, 8), "1.25");
+}
+
+TEST_F(MemberTableTest, ScrollRangesFollowTheSizeAlsoWithoutMembers)
+{
+    // No members: the columns fit, so neither bar shows, before and after
+    // size changes.
+    doc->m_current.RemoveAll();
+    doc->m_selection = SelectionState();
+    CDataCompView empty;
+    empty.SetDocument(doc.get());
+    doc->UpdateViews(nullptr, 0);
+    empty.resize(1000, 300);
+    empty.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
+    CGridCtrl* grid = empty.GetGridCtrl();
+    ASSERT_NE(grid, nullptr);
+    for (QScrollBar* bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()}) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_FALSE(bar->isVisible());
+    }
+    // Narrower than its columns: the bar starts with the first columns.
+    empty.resize(500, 300);
+    Flush();
+    EXPECT_GT(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->GetTopLeftBodyCell().col, 1);
+    empty.resize(1000, 300);
+    Flush();
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
 }

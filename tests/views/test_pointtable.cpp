@@ -5,14 +5,18 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTimeEdit>
 #include <cstring>
+#include <ctime>
 
+#include "commalocale.h"
 #include "commandids.h"
 #include "gbk.h"
 #include "gridctrl.h"
 #include "gridtable.h"
 #include "gridtyping.h"
 #include "pointviewfixture.h"
+#include "savedbytes.h"
 
 namespace {
 
@@ -130,23 +134,24 @@ TEST_F(PointTableTest, WidthEditsStoreOneUndoStepEach)
     doc->SetModifiedFlag(false);
     const size_t steps = UndoSteps();
 
-    // Leaving the editor of an unmeasured width unchanged stores 0.
+    // Leaving the editor of an unmeasured width unchanged keeps it unmeasured.
     Grid()->SetCurrentCell(4, 2);
     QTest::keyClick(Grid(), Qt::Key_Return);
     ASSERT_NE(Grid()->GetTextEditor(), nullptr);
     QTest::keyClick(Grid()->GetTextEditor(), Qt::Key_Return);
     Flush();
-    EXPECT_EQ(Point(2).width, 0.0f);
-    EXPECT_EQ(UndoSteps(), steps + 1);
-    EXPECT_TRUE(doc->IsModified());
-    EXPECT_EQ(Grid()->GetCellText(4, 2), "0.00");
+    EXPECT_EQ(Point(2).width, -1.0f);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Grid()->GetCellText(4, 2), "-1.00");
 
     Edit(4, 2, "1.5mm");
     EXPECT_FLOAT_EQ(Point(2).width, 1.5f);
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_TRUE(doc->IsModified());
     // The same value again: no step.
-    Edit(4, 2, "1.50");
-    EXPECT_EQ(UndoSteps(), steps + 2);
+    Edit(4, 2, "1.5");
+    EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
 TEST_F(PointTableTest, TextEditsAreCutToTheirFields)
@@ -333,4 +338,123 @@ TEST_F(PointTableTest, DeleteKeyInAnOpenEditorLeavesTheNextPointAlone)
     EXPECT_EQ(doc->m_current.members[0].points.size(), 9u);
     EXPECT_EQ(std::string(Point(3).number), next);
     EXPECT_EQ(Grid()->GetNumRows(), 11);
+}
+
+TEST_F(PointTableTest, PickersLeftUnchangedStoreNothingAlsoForDaysThatDoNotExist)
+{
+    Point(1).time = DateTimeStamp{2020, 5, 6, 10, 0, 0, 0};
+    Point(2).time = DateTimeStamp{2021, 2, 30, 9, 0, 0, 0};  // no such day
+    Show(VIEW_TABLE, 1);
+    doc->SetModifiedFlag(false);
+    const size_t steps = UndoSteps();
+    DataSet expected = CopyOf(doc->m_current);
+    expected.members[0].points[1].time = DateTimeStamp{2020, 7, 8, 11, 22, 33, 0};
+
+    // Point 1's time changed, stored at the click on point 2's time; point
+    // 2's picker shows the nearest real day and, left as it opened, stores
+    // nothing.
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 4, 3, 4, 6, [](QDateTimeEdit* picker) {
+        picker->setTime(QTime(11, 22, 33));
+    });
+    EXPECT_EQ(shown, QDateTime(QDate(2021, 2, 28), QTime(9, 0, 0), Qt::UTC));
+    EXPECT_EQ(Grid()->GetCellText(4, 4), "9:00:00");
+    // The same with the dates: point 1's date is stored at once.
+    ChangePickerThenLeaveNext(Grid(), 3, 3, 4, 6, [](QDateTimeEdit* picker) { picker->setDate(QDate(2020, 7, 8)); });
+    EXPECT_EQ(Grid()->GetCellText(4, 3), "2021-2-30");
+
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(PointTableTest, TypingAfterATitleClickGoesToTheRowMadeCurrent)
+{
+    Show(VIEW_TABLE, 4);
+    const size_t steps = UndoSteps();
+    DataSet expected = CopyOf(doc->m_current);
+    std::strcpy(expected.members[0].points[0].number, "typed");
+
+    ClickCell(Grid(), 1, 3);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef(2, 3));
+    EXPECT_EQ(doc->m_selection.pointIndex, 0);
+    Grid()->SetCurrentCell(2, 1);
+    TypeAtCurrentCell(Grid(), "typed");
+    EXPECT_EQ(Grid()->GetCellText(2, 1), "typed");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(PointTableTest, LeavingAnEditorUnchangedKeepsTheMeasuredValue)
+{
+    Point(2).width = 0.123f;
+    Show(VIEW_TABLE, 2);
+    doc->SetModifiedFlag(false);
+    const size_t steps = UndoSteps();
+    const DataSet expected = CopyOf(doc->m_current);
+
+    for (int col : {1, 2, 5})
+        EnterAndLeaveCell(Grid(), 4, col);
+    // Click, click to edit, click elsewhere.
+    ClickCell(Grid(), 4, 2);
+    ClickCell(Grid(), 4, 2);
+    ASSERT_NE(Grid()->GetTextEditor(), nullptr);
+    ClickCell(Grid(), 4, 5);
+    EXPECT_EQ(Grid()->GetTextEditor(), nullptr);
+
+    EXPECT_EQ(Point(2).width, 0.123f);
+    EXPECT_EQ(Grid()->GetCellText(4, 2), "0.12");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
+}
+
+TEST_F(PointTableTest, RefillsDropACurrentCellOutsideTheirRows)
+{
+    Show(VIEW_TABLE, 8);
+    ASSERT_EQ(Grid()->GetCurrentCell(), CGridCellRef(10, 1));
+    doc->m_current.members[1].ClearPoints();
+    doc->m_selection = {SEL_MEMBER, 1, -1};
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(Grid()->GetNumRows(), 2);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef());
+
+    // Back on a member with points, with no point named: no cell.
+    doc->m_selection = {SEL_MEMBER, 0, -1};
+    doc->UpdateViews(nullptr, 0);
+    EXPECT_EQ(Grid()->GetNumRows(), 12);
+    EXPECT_EQ(Grid()->GetCurrentCell(), CGridCellRef());
+    for (int row = 0; row < 12; ++row)
+        EXPECT_EQ(Grid()->GetCellState(row, 1) & GRIDSTATE_FOCUSED, 0u) << row;
+}
+
+TEST_F(PointTableTest, WidthsUseAPointUnderACommaDecimalLocale)
+{
+    CommaDecimalLocale locale;
+    REQUIRE_COMMA_LOCALE(locale);
+    Show(VIEW_TABLE, 2);
+    Edit(4, 2, "1.5");
+    EXPECT_FLOAT_EQ(Point(2).width, 1.5f);
+    EXPECT_EQ(Grid()->GetCellText(4, 2), "1.50");
+    Edit(4, 2, "0,5");  // a comma ends the number
+    EXPECT_FLOAT_EQ(Point(2).width, 0.0f);
+}
+
+TEST_F(PointTableTest, PickersShowTimesInsideADaylightSavingGap)
+{
+    // 2:30 on 28 March 2021 does not exist in Berlin's local time.
+    const QByteArray savedTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    Point(1).time = DateTimeStamp{2021, 3, 28, 2, 30, 0, 0};
+    Show(VIEW_TABLE, 1);
+    const size_t steps = UndoSteps();
+    const QDateTime shown = ChangePickerThenLeaveNext(Grid(), 4, 4, 3, 5, [](QDateTimeEdit*) {});
+    EXPECT_EQ(shown.time(), QTime(2, 30, 0));
+    EXPECT_EQ(shown.date(), QDate(2021, 3, 28));
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(Point(1).time.hour, 2);
+    if (savedTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", savedTz);
+    tzset();
 }

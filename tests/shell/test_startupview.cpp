@@ -1,0 +1,127 @@
+// What a user sees right after start-up: which view has the focus, the
+// title after a refused file, and the marks and separators of the menus,
+// on screen.
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "activeframe.h"
+#include "commandactions.h"
+#include "commandids.h"
+#include "datalistview.h"
+#include "shellfixture.h"
+
+namespace {
+
+class StartupViewTest : public ShellTest {
+protected:
+    // Starts the program and activates its window.
+    CMainFrame* StartAndActivate(const QStringList& arguments)
+    {
+        EXPECT_TRUE(app->InitInstance(arguments));
+        ActivateFrame(app->GetMainWnd());
+        return app->GetMainWnd();
+    }
+
+    // The menu bar's pop-up `index`, shown and drawn.
+    static QImage ShownMenu(CMainFrame* frame, int index, QMenu** shown)
+    {
+        QMenu* menu = frame->menuBar()->actions().at(index)->menu();
+        menu->popup(QPoint(100, 100));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::qWait(20);
+        *shown = menu;
+        return menu->grab().toImage();
+    }
+};
+
+bool IsFrameOf(const QWidget* view, const QWidget* focus)
+{
+    return focus && (focus == view || view->isAncestorOf(focus));
+}
+
+}  // namespace
+
+TEST_F(StartupViewTest, ThePointViewHasTheFocusOnceTheWindowIsActive)
+{
+    const QString path = Sample(QStringLiteral("start.trb"), 3);
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon"), path});
+    EXPECT_TRUE(IsFrameOf(frame->GetPointView(), QApplication::focusWidget()))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    EXPECT_EQ(frame->GetActiveView(), frame->GetPointView());
+
+    // So copy works on the selected member, and Ctrl+C is the frame's copy.
+    EXPECT_TRUE(frame->GetRouter().Update(ID_EDIT_COPY).m_bEnabled);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(frame->GetActiveView(), frame->GetPointView());
+    EXPECT_TRUE(frame->GetRouter().Update(ID_EDIT_PASTE).m_bEnabled);  // a member item is on the clipboard
+}
+
+TEST_F(StartupViewTest, ARefusedFileLeavesTheNewDocumentsTitle)
+{
+    const QString path = QDir::homePath() + QStringLiteral("/bad.trb");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(64, 'x'));
+    file.close();
+    ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon"), path}));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据信息错误！")});
+    EXPECT_EQ(app->GetMainWnd()->windowTitle(), QStringLiteral("缝宽数据 - KelvaneV1.0"));
+}
+
+TEST_F(StartupViewTest, TheHelpMenuShowsItsLeadingSeparator)
+{
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon")});
+    QMenu* help = nullptr;
+    const QImage image = ShownMenu(frame, 4, &help);
+    const QRect about = help->actionGeometry(frame->GetCommandActions().Action(ID_APP_ABOUT));
+    ASSERT_GT(about.top(), 2);
+    // Between the menu's frame (row 0) and the item a row of pixels differs
+    // from the menu's background across most of its width: the separator.
+    const QRgb background = image.pixel(image.width() - 4, about.center().y());
+    bool line = false;
+    for (int y = 1; y < about.top() && !line; ++y) {
+        int differing = 0;
+        for (int x = 0; x < image.width(); ++x)
+            differing += image.pixel(x, y) != background;
+        line = differing > image.width() / 2;
+    }
+    EXPECT_TRUE(line);
+    help->hide();
+}
+
+TEST_F(StartupViewTest, ViewModesAreRadioItemsAndTheControlPanelACheckItem)
+{
+    const QString path = Sample(QStringLiteral("start.trb"), 3);
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon"), path});
+    CCommandActions& actions = frame->GetCommandActions();
+    QActionGroup* group = actions.Action(ID_VIEW_IMAGE)->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions(), (QList<QAction*>{actions.Action(ID_VIEW_IMAGE), actions.Action(ID_VIEW_THUMBNAILS),
+                                                 actions.Action(ID_VIEW_TABLE)}));
+    EXPECT_EQ(actions.Action(ID_VIEW_CONTROLPANEL)->actionGroup(), nullptr);
+
+    QMenu* view = nullptr;
+    ShownMenu(frame, 2, &view);
+    EXPECT_TRUE(actions.Action(ID_VIEW_CONTROLPANEL)->isChecked());
+    // The marks show where the menu would draw the toolbar image.
+    for (unsigned id : {ID_VIEW_IMAGE, ID_VIEW_THUMBNAILS, ID_VIEW_TABLE, ID_VIEW_CONTROLPANEL})
+        EXPECT_FALSE(actions.Action(id)->isIconVisibleInMenu()) << id;
+    EXPECT_TRUE(actions.Action(ID_VIEW_ZOOMIN)->isIconVisibleInMenu());
+    const int mode = Doc()->m_display.viewMode;
+    EXPECT_EQ(actions.Action(ID_VIEW_IMAGE)->isChecked(), mode == VIEW_IMAGE);
+    EXPECT_EQ(actions.Action(ID_VIEW_THUMBNAILS)->isChecked(), mode == VIEW_THUMBNAILS);
+    EXPECT_EQ(actions.Action(ID_VIEW_TABLE)->isChecked(), mode == VIEW_TABLE);
+    view->hide();
+
+    // Choosing another mode moves the one mark.
+    EXPECT_TRUE(frame->SendCommand(ID_VIEW_TABLE));
+    actions.UpdateActions(view->actions());
+    EXPECT_TRUE(actions.Action(ID_VIEW_TABLE)->isChecked());
+    EXPECT_EQ(group->checkedAction(), actions.Action(ID_VIEW_TABLE));
+}
