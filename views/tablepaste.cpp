@@ -32,17 +32,23 @@ void TakePastedValues(CGridCtrl& grid, const std::vector<CGridCellRef>& cells)
             const QDateTime read = QDateTime::fromString(text, picker->displayFormat());
             if (!read.isValid())
                 continue;
-            SYSTEMTIME st = grid.GetCellTime(c.row, c.col);
-            if (date) {
-                st.wYear = static_cast<uint16_t>(read.date().year());
-                st.wMonth = static_cast<uint16_t>(read.date().month());
-                st.wDay = static_cast<uint16_t>(read.date().day());
-            } else {
-                st.wHour = static_cast<uint16_t>(read.time().hour());
-                st.wMinute = static_cast<uint16_t>(read.time().minute());
-                st.wSecond = static_cast<uint16_t>(read.time().second());
+            // The date and time cells of a row show one stamp: the part read
+            // goes into each of them, so a paste over both keeps both parts.
+            for (int col = 0; col < grid.GetNumCols(); ++col) {
+                if (!(grid.GetCellState(c.row, col) & (GRIDSTATE_DATEEDIT | GRIDSTATE_TIMEEDIT)))
+                    continue;
+                SYSTEMTIME st = grid.GetCellTime(c.row, col);
+                if (date) {
+                    st.wYear = static_cast<uint16_t>(read.date().year());
+                    st.wMonth = static_cast<uint16_t>(read.date().month());
+                    st.wDay = static_cast<uint16_t>(read.date().day());
+                } else {
+                    st.wHour = static_cast<uint16_t>(read.time().hour());
+                    st.wMinute = static_cast<uint16_t>(read.time().minute());
+                    st.wSecond = static_cast<uint16_t>(read.time().second());
+                }
+                grid.SetCellTime(c.row, col, st);
             }
-            grid.SetCellTime(c.row, c.col, st);
         }
     }
 }

@@ -12,8 +12,9 @@ class CGridCtrl;
 
 // List cells take the index of the option their text names; date and time
 // cells take the date or the time their picker reads from the text in its
-// display format. A text that names no option or reads as no date or time
-// leaves the cell's value as it was.
+// display format (the date and time cells of the row take that part too,
+// as they show one stamp). A text that names no option or reads as no date
+// or time leaves the cell's value as it was.
 void TakePastedValues(CGridCtrl& grid, const std::vector<CGridCellRef>& cells);
 
 // The written columns of each row, rows ascending.
