@@ -1,6 +1,7 @@
 #include "gridtitletip.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -14,7 +15,6 @@ CGridTitleTip::CGridTitleTip()
                            Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     m_hasFocus = [] { return QGuiApplication::focusWindow() != nullptr; };
     m_cursorPos = [] { return QCursor::pos(); };
@@ -73,10 +73,14 @@ void CGridTitleTip::ShowTip(const QRect& titleRect, const QString& text, int xOf
     show();
     raise();
     update();
+    // While shown, the tip sees every mouse move and press of the program,
+    // as a window holding the mouse would.
+    qApp->installEventFilter(this);
 }
 
 void CGridTitleTip::HideTip()
 {
+    qApp->removeEventFilter(this);
     if (isVisible())
         hide();
 }
@@ -117,4 +121,47 @@ bool CGridTitleTip::eventFilter(QObject* watched, QEvent* e)
     default: break;
     }
     return false;
+}
+
+void CGridTitleTip::ForwardMouse(QMouseEvent* e)
+{
+    const QPoint global = e->globalPosition().toPoint();
+    const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+    if (press || (e->type() == QEvent::MouseMove && !m_hoverRect.contains(global)))
+        HideTip();
+    QWidget* target = m_pressTarget;
+    if (!target) {
+        target = QApplication::widgetAt(global);
+        if ((!target || target == this) && m_pOwnerGrid)
+            target = m_pOwnerGrid->viewport();
+    }
+    if (press)
+        m_pressTarget = target;
+    if (e->type() == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+        m_pressTarget = nullptr;
+    if (!target)
+        return;
+    QMouseEvent passed(e->type(), target->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->button(),
+                       e->buttons(), e->modifiers());
+    QCoreApplication::sendEvent(target, &passed);
+}
+
+void CGridTitleTip::mousePressEvent(QMouseEvent* e)
+{
+    ForwardMouse(e);
+}
+
+void CGridTitleTip::mouseReleaseEvent(QMouseEvent* e)
+{
+    ForwardMouse(e);
+}
+
+void CGridTitleTip::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    ForwardMouse(e);
+}
+
+void CGridTitleTip::mouseMoveEvent(QMouseEvent* e)
+{
+    ForwardMouse(e);
 }

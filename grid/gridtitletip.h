@@ -3,10 +3,12 @@
 // the cell while the pointer rests on it.
 //
 // It is a parentless tool-tip window, shown without activation and
-// transparent for input, so presses reach the grid under it. Instead of
-// holding the mouse, it watches its grid: a mouse move in the grid outside
-// the hover rectangle, the pointer leaving it, a press, a key and the
-// application going inactive hide it before the grid handles the event.
+// transparent for input, so presses reach the grid under it (where the
+// window system delivers them to the tip anyway, the tip passes them on).
+// Instead of holding the mouse, it watches the program's events while
+// shown: a mouse move outside the hover rectangle, the pointer leaving the
+// grid, a press, a key and the application going inactive hide it before
+// the event is handled.
 
 #include <QFont>
 #include <QPointer>
@@ -49,8 +51,17 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Where the window system still delivers the pointer to the tip, its
+    // presses, releases and moves go on to the window under it.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    void ForwardMouse(QMouseEvent* e);
+
+    QPointer<QWidget> m_pressTarget;  // receives the rest of a forwarded press
     QPointer<QAbstractScrollArea> m_pOwnerGrid;
     QRect m_hoverRect;  // screen coordinates
     QString m_text;
