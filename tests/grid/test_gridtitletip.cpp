@@ -6,6 +6,7 @@
 #include "gridfontcache.h"
 #include "gridtestsupport.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -137,6 +138,31 @@ TEST_F(GridTitleTipTest, MovesPressesKeysAndDeactivationHideIt)
     EXPECT_FALSE(Tip().isVisible());
     Tip().HideTip();  // harmless on a hidden tip
     EXPECT_FALSE(Tip().isVisible());
+
+    // A move anywhere else in the program hides it.
+    Tip().SetCursorPosSource([] { return QCursor::pos(); });
+    Hover(CenterOf(3, 2));
+    ASSERT_TRUE(Tip().isVisible());
+    QMouseEvent away(QEvent::MouseMove, QPointF(1, 1), parent.mapToGlobal(QPointF(1, 1)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&parent, &away);
+    EXPECT_FALSE(Tip().isVisible());
+
+    // Where the window system hands a press to the tip itself, the tip
+    // hides and passes it on to the cell under it.
+    Hover(CenterOf(3, 2));
+    ASSERT_TRUE(Tip().isVisible());
+    ASSERT_NE(grid->GetCurrentCell(), CGridCellRef(3, 2));
+    const QPointF global = grid->viewport()->mapToGlobal(QPointF(CenterOf(3, 2)));
+    QMouseEvent press(QEvent::MouseButtonPress, Tip().mapFromGlobal(global), global, Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Tip(), &press);
+    EXPECT_FALSE(Tip().isVisible());
+    EXPECT_EQ(grid->GetCurrentCell(), CGridCellRef(3, 2));
+    QMouseEvent release(QEvent::MouseButtonRelease, Tip().mapFromGlobal(global), global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Tip(), &release);
+    EXPECT_EQ(grid->GetMouseMode(), GMM_IDLE);
 }
 
 TEST_F(GridTitleTipTest, MergedBlockShowsItsOwnersText)
