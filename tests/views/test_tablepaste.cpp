@@ -12,10 +12,10 @@
 
 #include "commandids.h"
 #include "crevonappcore.h"
-#include "datacompview.h"
 #include "gbk.h"
 #include "gridctrl.h"
 #include "gridtyping.h"
+#include "membertablefixture.h"
 #include "pointviewfixture.h"
 
 QT_BEGIN_NAMESPACE
@@ -58,38 +58,14 @@ QByteArray Saved(CCrevonDoc& doc, const QString& name)
     return file.readAll();
 }
 
-// Six members of three points in a member table view, member 1 current.
-class MemberPasteTest : public ::testing::Test {
+class MemberPasteTest : public MemberTableTest {
 protected:
     void SetUp() override
     {
-        samplegen::SampleOptions options;
-        options.members = 6;
-        options.pointsPerMember = 3;
-        options.images = false;
-        const std::string path = QDir::temp().filePath(QStringLiteral("members.trb")).toStdString();
-        ASSERT_TRUE(samplegen::WriteSampleFile(path, options));
-        doc = std::make_unique<CCrevonDoc>();
-        ASSERT_TRUE(doc->OnOpenDocument(path));
-        doc->m_selection = {SEL_MEMBER, 1, 0};
-        view = std::make_unique<CDataCompView>();
-        view->resize(900, 300);
-        view->show();
-        view->SetDocument(doc.get());
-        doc->UpdateViews(nullptr, 0);
-        grid = view->GetGridCtrl();
+        MemberTableTest::SetUp();
+        grid = Grid();
         ASSERT_NE(grid, nullptr);
     }
-    void TearDown() override
-    {
-        view.reset();
-        doc.reset();
-    }
-    MemberRecord& Member(int i) { return doc->m_current.members[i]; }
-    size_t UndoSteps() const { return doc->m_undo.records.size(); }
-
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataCompView> view;
     CGridCtrl* grid = nullptr;
 };
 
