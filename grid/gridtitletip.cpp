@@ -98,25 +98,27 @@ void CGridTitleTip::paintEvent(QPaintEvent*)
 
 bool CGridTitleTip::eventFilter(QObject* watched, QEvent* e)
 {
-    if (!isVisible())
+    if (!isVisible() || !m_pOwnerGrid)
         return false;
+    const bool grid = watched == m_pOwnerGrid || watched == m_pOwnerGrid->viewport();
     switch (e->type()) {
-    case QEvent::MouseMove: {
-        const QPoint global = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
-        if (!m_hoverRect.contains(global))
-            HideTip();
-        break;
-    }
-    case QEvent::Leave:
-        if (!m_hoverRect.contains(m_cursorPos()))
+    case QEvent::MouseMove:
+        if (!m_hoverRect.contains(static_cast<QMouseEvent*>(e)->globalPosition().toPoint()))
             HideTip();
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
     case QEvent::WindowDeactivate:
-    case QEvent::Hide:
         HideTip();
+        break;
+    case QEvent::Leave:
+        if (grid && !m_hoverRect.contains(m_cursorPos()))
+            HideTip();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::Hide:
+        if (grid)
+            HideTip();
         break;
     default: break;
     }
