@@ -9,8 +9,8 @@
 
 #include "colorref.h"
 #include "gridaxis.h"
-#include "griddroptarget.h"
 #include "gridcell.h"
+#include "griddroptarget.h"
 #include "gridfontcache.h"
 #include "gridinplaceedit.h"
 #include "griditem.h"
