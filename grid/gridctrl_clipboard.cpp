@@ -11,6 +11,18 @@
 #include <QMimeData>
 #include <vector>
 
+namespace {
+
+// Shows or takes away the drop highlight of a cell, repainted at once.
+void SetDropHilited(CGridCtrl& grid, const CGridCellRef& cell, bool on)
+{
+    const uint32_t state = grid.GetCellState(cell.row, cell.col);
+    grid.SetCellState(cell.row, cell.col, on ? state | GRIDSTATE_DROPHILITED : state & ~GRIDSTATE_DROPHILITED);
+    grid.RepaintCell(cell);
+}
+
+}  // namespace
+
 std::unique_ptr<QMimeData> CGridCtrl::CopySelection()
 {
     const CGridCellRange block = GetSelectedRange();
@@ -138,10 +150,8 @@ Qt::DropAction CGridCtrl::HandleDragEnter(const QMimeData* data, Qt::KeyboardMod
     m_dragOverCell = HitTestCell(point, false);
     if (!IsValidCell(m_dragOverCell) || !CanEditCell(m_dragOverCell))
         return Qt::IgnoreAction;
-    SetCellState(m_dragOverCell.row, m_dragOverCell.col,
-                 GetCellState(m_dragOverCell.row, m_dragOverCell.col) | GRIDSTATE_DROPHILITED);
-    RepaintCell(m_dragOverCell);
-    return (keyState & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+    SetDropHilited(*this, m_dragOverCell, true);
+    return DropEffectForKeys(keyState);
 }
 
 Qt::DropAction CGridCtrl::HandleDragOver(const QMimeData* data, Qt::KeyboardModifiers keyState, QPoint point)
@@ -157,25 +167,18 @@ Qt::DropAction CGridCtrl::HandleDragOver(const QMimeData* data, Qt::KeyboardModi
     if (!CanEditCell(cell))
         return Qt::IgnoreAction;  // the highlight stays on the last accepted cell
     if (cell != m_dragOverCell) {
-        if (IsValidCell(m_dragOverCell)) {
-            SetCellState(m_dragOverCell.row, m_dragOverCell.col,
-                         GetCellState(m_dragOverCell.row, m_dragOverCell.col) & ~GRIDSTATE_DROPHILITED);
-            RepaintCell(m_dragOverCell);
-        }
+        if (IsValidCell(m_dragOverCell))
+            SetDropHilited(*this, m_dragOverCell, false);
         m_dragOverCell = cell;
-        SetCellState(cell.row, cell.col, GetCellState(cell.row, cell.col) | GRIDSTATE_DROPHILITED);
-        RepaintCell(cell);
+        SetDropHilited(*this, cell, true);
     }
-    return (keyState & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
+    return DropEffectForKeys(keyState);
 }
 
 void CGridCtrl::HandleDragLeave()
 {
-    if (!IsValidCell(m_dragOverCell))
-        return;
-    SetCellState(m_dragOverCell.row, m_dragOverCell.col,
-                 GetCellState(m_dragOverCell.row, m_dragOverCell.col) & ~GRIDSTATE_DROPHILITED);
-    RepaintCell(m_dragOverCell);
+    if (IsValidCell(m_dragOverCell))
+        SetDropHilited(*this, m_dragOverCell, false);
 }
 
 bool CGridCtrl::HandleDrop(const QMimeData* data, Qt::DropAction, QPoint)

@@ -7,14 +7,10 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcGrid)
 
-namespace {
-
-Qt::DropAction EffectForKeys(Qt::KeyboardModifiers keyState)
+Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keyState)
 {
     return (keyState & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction;
 }
-
-}  // namespace
 
 bool CGridDropTarget::AttachGrid(CGridCtrl* grid)
 {
@@ -76,7 +72,7 @@ void CGridDropTarget::OnDragLeave(QWidget* window)
 
 Qt::DropAction CGridDropTarget::OnDragScroll(QWidget* window, Qt::KeyboardModifiers keyState, QPoint)
 {
-    return IsGridWindow(window) ? EffectForKeys(keyState) : Qt::IgnoreAction;
+    return IsGridWindow(window) ? DropEffectForKeys(keyState) : Qt::IgnoreAction;
 }
 
 bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e)
@@ -111,7 +107,7 @@ bool CGridDropTarget::eventFilter(QObject* watched, QEvent* e)
         return true;
     case QEvent::Drop: {
         auto* ev = static_cast<QDropEvent*>(e);
-        const Qt::DropAction effect = EffectForKeys(ev->modifiers());
+        const Qt::DropAction effect = DropEffectForKeys(ev->modifiers());
         // A drop that pastes nothing is refused, so a moving source keeps
         // its text.
         if (OnDrop(window, ev->mimeData(), effect, ev->position().toPoint())) {

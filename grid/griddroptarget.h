@@ -10,6 +10,10 @@ class CGridCtrl;
 class QMimeData;
 class QWidget;
 
+// The effect a drop over an editable cell takes: a copy with Ctrl held,
+// else a move.
+Qt::DropAction DropEffectForKeys(Qt::KeyboardModifiers keyState);
+
 class CGridDropTarget : public QObject {
 public:
     // Registers the grid's window as a drop target; false when this target
