@@ -1,4 +1,5 @@
-// Grid control speed: filling a large table, a full paint, hit tests.
+// Grid control speed: filling a large table, a full paint, hit tests, and
+// copying and pasting large blocks as plain text.
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <memory>
 
@@ -71,6 +73,60 @@ void BM_HitTest(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HitTest)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A selected body of 10,000 rows of 10 columns copied as text.
+void BM_CopySelection10000x10(benchmark::State& state)
+{
+    Host host(1200, 800);
+    FillLikeTheViews(*host.grid, 10000, 11);
+    host.grid->SelectAllCells();
+    qsizetype length = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QMimeData> data = host.grid->CopySelection();
+        length = data->text().size();
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["chars"] = static_cast<double>(length);
+}
+BENCHMARK(BM_CopySelection10000x10)->Unit(benchmark::kMillisecond);
+
+// 10,000 lines of 10 fields pasted over a body of the same size, each cell
+// notified to the parent before and after.
+void BM_PasteText10000x10(benchmark::State& state)
+{
+    Host host(1200, 800);
+    FillLikeTheViews(*host.grid, 10000, 11);
+    QString text;
+    for (int r = 0; r < 10000; ++r) {
+        for (int c = 0; c < 10; ++c)
+            text += QStringLiteral("%1%2").arg(c == 0 ? "" : "\t").arg(r * 10 + c);
+        text += u'\n';
+    }
+    QMimeData data;
+    data.setText(text);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.grid->PasteText(CGridCellRef(2, 1), &data));
+    state.counters["cells"] = 100000;
+}
+BENCHMARK(BM_PasteText10000x10)->Unit(benchmark::kMillisecond);
+
+// A text of a million lines pasted at the last row: the lines below the
+// grid are never split.
+void BM_PasteMillionLinesAtLastRow(benchmark::State& state)
+{
+    Host host(1200, 800);
+    FillLikeTheViews(*host.grid, 10000, 11);
+    QString text;
+    text.reserve(1000000 * 12);
+    for (int r = 0; r < 1000000; ++r)
+        text += QStringLiteral("a\tb\tc\td\n");
+    QMimeData data;
+    data.setText(text);
+    const CGridCellRef last(host.grid->GetNumRows() - 1, 1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(host.grid->PasteText(last, &data));
+}
+BENCHMARK(BM_PasteMillionLinesAtLastRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

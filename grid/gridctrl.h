@@ -10,6 +10,7 @@
 #include "colorref.h"
 #include "gridaxis.h"
 #include "gridcell.h"
+#include "griddroptarget.h"
 #include "gridfontcache.h"
 #include "gridinplaceedit.h"
 #include "griditem.h"
@@ -17,6 +18,7 @@
 #include "gridmessages.h"
 #include "gridref.h"
 #include "gridscroll.h"
+#include "gridtitletip.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -24,6 +26,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QRegion>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +34,7 @@
 class QPainter;
 class QComboBox;
 class QDateTimeEdit;
+class QMimeData;
 
 // What the text editor tells the grid when it ends: the edited cell, its
 // text and the key that ended it (0 when editing ended otherwise).
@@ -214,14 +218,37 @@ public:
     bool IsListMode() const { return m_bListMode; }
     bool IsSingleRowSelection() const { return m_bSingleRowSelection; }
 
-    // ---- clipboard commands (their bodies come with the clipboard)
-    virtual void OnCutCmd() {}
-    virtual void OnCopyCmd() {}
-    virtual void OnPasteCmd() {}
+    // ---- plain-text clipboard and drag and drop (gridctrl_clipboard.cpp)
+    // Clears the selected cells that may be edited (it does not copy).
+    virtual void CutSelection();
+    // The selected block as text/plain, owned by the caller; none when
+    // nothing is selected.
+    virtual std::unique_ptr<QMimeData> CopySelection();
+    // Pastes the offered text from `start` onwards; false, with nothing
+    // changed, when `start` may not be edited or no text is offered.
+    virtual bool PasteText(const CGridCellRef& start, const QMimeData* data);
+    virtual void OnCutCmd();
+    virtual void OnCopyCmd();
+    virtual void OnPasteCmd();
     virtual void OnSelectAllCmd() { SelectAllCells(); }
-    // Starts dragging the selected cells' text (drag and drop comes with the
-    // clipboard; both views keep it switched off).
-    virtual void StartDrag() {}
+    // Drags the selected cells' text (nothing while drag and drop is off).
+    virtual void StartDrag();
+    // Runs the drag of StartDrag and answers its result; tests replace it.
+    using DragRunner = std::function<Qt::DropAction(std::unique_ptr<QMimeData>, Qt::DropActions)>;
+    void SetDragRunner(DragRunner runner) { m_runDrag = std::move(runner); }
+    // What the drop target asks; points are in client coordinates.
+    Qt::DropAction HandleDragEnter(const QMimeData* data, Qt::KeyboardModifiers keyState, QPoint point);
+    Qt::DropAction HandleDragOver(const QMimeData* data, Qt::KeyboardModifiers keyState, QPoint point);
+    void HandleDragLeave();
+    bool HandleDrop(const QMimeData* data, Qt::DropAction effect, QPoint point);
+    CGridCellRef GetDragOverCell() const { return m_dragOverCell; }
+    CGridDropTarget& GetDropTarget() { return m_dropTarget; }
+    bool IsDragDropAllowed() const { return m_bAllowDragDrop; }
+
+    // ---- title tip (gridctrl_tip.cpp)
+    void EnableTitleTips(bool enable) { m_bTitleTips = enable; }
+    bool GetTitleTips() const { return m_bTitleTips; }
+    CGridTitleTip& GetTitleTip() { return m_titleTip; }
 
     // ---- cell editors
     virtual void BeginCellEdit(int row, int col, unsigned firstKey);
@@ -304,6 +331,11 @@ public:
     int GetDefaultColWidth() const { return m_defaultColWidth; }
     void OnSysColorChange();
 
+signals:
+    // After a paste that changed cells: the cells it wrote, in the order
+    // written. A view stores them into its document as typed text is.
+    void CellsPasted(const std::vector<CGridCellRef>& cells);
+
 protected:
     bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
@@ -346,6 +378,9 @@ protected:
     bool m_bAllowSelection = true;
     bool m_bSingleRowSelection = false;
     bool m_bAllowDragDrop = false;
+    CGridCellRef m_dragOverCell;  // the cell last highlighted as drop target
+    CGridDropTarget m_dropTarget;
+    DragRunner m_runDrag;
 
     // ---- input
     CGridCellRef m_downCell;
@@ -404,6 +439,8 @@ protected:
     int m_dividerRange = 3;
     int m_wheelLines = 3;
     SYSTEMTIME m_newCellTime;  // the time given to the cells made by one call
+    bool m_bTitleTips = true;
+    CGridTitleTip m_titleTip;
 
     // ---- painting
     GridFontCache m_fonts;
@@ -416,6 +453,8 @@ private:
     void RepaintFixedOfRow(int row);
     void ScrollLines(int bar, bool forward, int count);
     void HoverAt(QPoint point);
+    // Offers the title tip the text of the cell under `point`.
+    void ShowTitleTipAt(QPoint point);
     void SetSizingLine(const QRect& r);
     void KillAutoScroll();
     void CreateEditors();

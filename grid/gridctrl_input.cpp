@@ -451,6 +451,7 @@ void CGridCtrl::HoverAt(QPoint point)
         viewport()->setCursor(Qt::ArrowCursor);
         m_mouseMode = GMM_IDLE;
     }
+    ShowTitleTipAt(point);
     m_lastPoint = point;
 }
 

@@ -112,6 +112,7 @@ void CGridCtrl::OnScroll(int bar, int code, int thumbPos)
 {
     TakeFocus();
     CommitPickers();
+    m_titleTip.HideTip();
     if (code == SB_THUMBPOSITION || code == SB_THUMBTRACK)
         m_trackPos[bar] = thumbPos;
     const int pos = GetScrollPosition(bar, false);
@@ -141,6 +142,7 @@ void CGridCtrl::ScrollLines(int bar, bool forward, int count)
         return;
     TakeFocus();
     CommitPickers();
+    m_titleTip.HideTip();
     const GridAxis& axis = bar == 0 ? m_colAxis : m_rowAxis;
     const LineScrollPlan plan =
         PlanLineScroll(axis, GetScrollPosition(bar), GetScrollMax(bar), GetScrollPage(bar), forward, count);

@@ -82,6 +82,9 @@ bool CGridCtrl::Create(const QRect& rect, QWidget* parent, unsigned id)
     m_bCreated = true;
     SetGridFont(m_gridLogFont);
     RecalcScrollBars();
+    m_dropTarget.AttachGrid(this);
+    if (m_bTitleTips)
+        m_titleTip.Create(this);
     const int rows = GetNumRows(), cols = GetNumCols();
     for (int row = 0; row < rows; ++row)
         m_rowAxis.SetSize(row, m_defaultRowHeight);

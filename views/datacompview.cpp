@@ -91,6 +91,8 @@ void CDataCompView::FillMemberGrid()
         if (!m_pGrid)
             return;
         m_gridCommands = std::make_unique<CGridCmdTarget>(m_pGrid);
+        connect(m_pGrid, &CGridCtrl::CellsPasted, this,
+                [this](const std::vector<CGridCellRef>& cells) { OnGridPasted(cells); });
     }
 
     // An edit the refill would overwrite goes to its member first; that
@@ -238,27 +240,31 @@ void CDataCompView::OnGridCellChanged(int row, int col)
 
 bool CDataCompView::StoreMemberCell(int member, int col, const QString& text)
 {
-    const MemberRecord& shown = m_pDocument->m_current.members[member];
-    // A cell left as the fill wrote it changes nothing.
-    if ((col == 1 || col == 9) && text == MemberCellText(shown, col))
-        return false;
     MemberRecord edited;
-    CCrevonAppCore::CopyMember(shown, edited);
+    CCrevonAppCore::CopyMember(m_pDocument->m_current.members[member], edited);
+    return ReadMemberCell(edited, member + 2, col, text) && m_pDocument->ReplaceMember(member, edited);
+}
+
+bool CDataCompView::ReadMemberCell(MemberRecord& edited, int row, int col, const QString& text)
+{
+    // A cell left as the fill wrote it changes nothing.
+    if ((col == 1 || col == 9) && text == MemberCellText(edited, col))
+        return false;
     bool changed = false;
     switch (col) {
     case 1: changed = StoreTableText(text, edited.name, sizeof edited.name); break;
     case 2: {
-        const auto kind = static_cast<uint8_t>(static_cast<int8_t>(m_pGrid->GetCellData(member + 2, col)));
+        const auto kind = static_cast<uint8_t>(static_cast<int8_t>(m_pGrid->GetCellData(row, col)));
         changed = kind != edited.kind;
         edited.kind = kind;
         break;
     }
     case 4:
-    case 5: changed = StoreTableTime(*m_pGrid, member + 2, col, edited.time); break;
+    case 5: changed = StoreTableTime(*m_pGrid, row, col, edited.time); break;
     case 9: changed = StoreTableText(text, edited.remark, sizeof edited.remark); break;
     default: break;
     }
-    return changed && m_pDocument->ReplaceMember(member, edited);
+    return changed;
 }
 
 bool CDataCompView::StoreClosedEdit(const GridClosedEdit& closed)

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 #include "cmdtarget.h"
 #include "docbase.h"
@@ -49,6 +50,12 @@ private:
     // Stores a cell's value into member `member` as an undoable replace;
     // true when the member changed.
     bool StoreMemberCell(int member, int col, const QString& text);
+    // Reads the text (or kind, or time) of the cell in table row `row` into
+    // `member` as StoreMemberCell does; true when the member changed.
+    bool ReadMemberCell(MemberRecord& member, int row, int col, const QString& text);
+    // Stores the cells a paste wrote into the members their rows show, as
+    // one undo step, and refreshes.
+    void OnGridPasted(const std::vector<CGridCellRef>& cells);
     // An edit that closing the editors for a refill ended, stored while its
     // row still shows the member it showed when the editor opened.
     bool StoreClosedEdit(const GridClosedEdit& closed);

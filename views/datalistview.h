@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "cmdtarget.h"
 #include "docbase.h"
@@ -135,6 +136,12 @@ private:
     // into point `point` of member `member` as an undoable replace; true
     // when the point changed.
     bool StorePointCell(int member, int point, int col, const QString& text);
+    // Reads the text (or time) of the cell in table row `row` into `point`
+    // as StorePointCell does; true when the point changed.
+    bool ReadPointCell(PointRecord& point, int row, int col, const QString& text);
+    // Stores the cells a paste wrote into the points their rows show, as
+    // one undo step, and refreshes.
+    void OnGridPasted(const std::vector<CGridCellRef>& cells);
     // An edit that closing the editors for a refill ended, stored while its
     // point is still the one the table showed in that row.
     bool StoreClosedEdit(const GridClosedEdit& closed);

@@ -79,6 +79,8 @@ void CDataListView::FillPointGrid()
         if (!m_pGridCtrl)
             return;
         m_gridCommands = std::make_unique<CGridCmdTarget>(m_pGridCtrl);
+        connect(m_pGridCtrl, &CGridCtrl::CellsPasted, this,
+                [this](const std::vector<CGridCellRef>& cells) { OnGridPasted(cells); });
     }
 
     // An edit the refill would overwrite goes to its point first; that
@@ -203,13 +205,17 @@ void CDataListView::OnGridCellChanged(int row, int col)
 
 bool CDataListView::StorePointCell(int member, int point, int col, const QString& text)
 {
-    const PointRecord& shown = m_pDocument->m_current.members[member].points[point];
+    PointRecord edited;
+    CCrevonAppCore::CopyPoint(m_pDocument->m_current.members[member].points[point], edited);
+    return ReadPointCell(edited, point + 2, col, text) && m_pDocument->ReplacePoint(member, point, edited);
+}
+
+bool CDataListView::ReadPointCell(PointRecord& edited, int row, int col, const QString& text)
+{
     // A cell left as the fill wrote it changes nothing: leaving an editor
     // never rounds a width or rewrites a text.
-    if ((col == 1 || col == 2 || col == 5) && text == PointCellText(shown, col))
+    if ((col == 1 || col == 2 || col == 5) && text == PointCellText(edited, col))
         return false;
-    PointRecord edited;
-    CCrevonAppCore::CopyPoint(shown, edited);
     bool changed = false;
     switch (col) {
     case 1: changed = StoreTableText(text, edited.number, sizeof edited.number); break;
@@ -220,11 +226,11 @@ bool CDataListView::StorePointCell(int member, int point, int col, const QString
         break;
     }
     case 3:
-    case 4: changed = StoreTableTime(*m_pGridCtrl, point + 2, col, edited.time); break;
+    case 4: changed = StoreTableTime(*m_pGridCtrl, row, col, edited.time); break;
     case 5: changed = StoreTableText(text, edited.remark, sizeof edited.remark); break;
     default: break;
     }
-    return changed && m_pDocument->ReplacePoint(member, point, edited);
+    return changed;
 }
 
 bool CDataListView::StoreClosedEdit(const GridClosedEdit& closed)
