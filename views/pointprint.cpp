@@ -3,6 +3,7 @@
 // footer, blocks) in units of 0.1 mm from the printable area's top-left.
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
@@ -43,6 +44,12 @@ void SetUpPrinter(QPrinter& printer, const QString& docName)
     const QPageLayout layout = printer.pageLayout();
     printer.setPageMargins(layout.minimumMargins(), layout.units());
     printer.setDocName(docName);
+    // The PDF output proposes a file named after the document.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
+        const QString base = QFileInfo(docName).completeBaseName();
+        printer.setOutputFileName(QDir::home().filePath((base.isEmpty() ? QStringLiteral("print") : base) +
+                                                        QStringLiteral(".pdf")));
+    }
 }
 
 // The printer chosen in the print dialog becomes the run's default.
