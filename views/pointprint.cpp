@@ -150,8 +150,10 @@ void CDataListView::OnFilePrintPreview()
     info.m_bPreview = true;
     if (!OnPreparePrinting(&info))
         return;
+    // The preview covers the main window.
     QPrintPreviewDialog preview(&printer, window());
-    preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    if (window()->isVisible())
+        preview.setGeometry(window()->geometry());
     // Every paint request (the orientation and page-setup buttons, printing
     // from the preview) lays the report out for that printer.
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
@@ -259,10 +261,11 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
         info.m_nCurPage = page;
         OnPrint(&dc, &info);
     };
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     for (int outer = 0; outer < (collate ? copies : 1); ++outer)
-        for (int page = from; page <= to; ++page)
+        for (int i = from; i <= to; ++i)
             for (int inner = 0; inner < (collate ? 1 : copies); ++inner)
-                printPage(page);
+                printPage(reverse ? from + to - i : i);
     OnEndPrinting(&dc, &info);
     dc.end();
 }
