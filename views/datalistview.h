@@ -222,6 +222,9 @@ private:
     // Printing.
     void RegisterPrintCommands();
     bool DoPreparePrinting(CPrintInfo* pInfo);
+    // PrintPages without the failure message; false when the printer or
+    // its output file could not be used.
+    bool DrawPages(QPrinter& printer, CPrintInfo& info);
     PrintSettings m_printSettings;  // font heights in 0.1 mm after pagination
     QSize m_pageSizeMM;             // printable size of the last pagination
     PrintLayout m_printLayout;

@@ -62,12 +62,7 @@ void KeepPrinterChoice(const QPrinter& printer)
 }
 
 // A layout rectangle (y upwards) in the painter's coordinates (y down).
-QRectF PainterRect(const PrintRect& r)
-{
-    return QRectF(r.left, -r.top, r.right - r.left, r.top - r.bottom);
-}
-
-QRect PainterTextRect(const PrintRect& r)
+QRect PageRect(const PrintRect& r)
 {
     return QRect(r.left, -r.top, r.right - r.left, r.top - r.bottom);
 }
@@ -93,7 +88,7 @@ void SelectFont(QPainter& dc, const LOGFONT& lf)
 
 void DrawText(QPainter& dc, const PrintRect& r, const QString& text, uint32_t format)
 {
-    DrawTextFormatted(dc, PainterTextRect(r), text, format, QFontMetrics(dc.font()));
+    DrawTextFormatted(dc, PageRect(r), text, format, QFontMetrics(dc.font()));
 }
 
 QString StampText(const DateTimeStamp& t)
@@ -231,9 +226,20 @@ int CDataListView::Paginate(QPrinter* printer)
 
 void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
 {
+    if (!DrawPages(printer, info)) {
+        const QString target = printer.outputFormat() == QPrinter::PdfFormat
+                                   ? QFileInfo(printer.outputFileName()).absoluteFilePath()
+                                   : printer.printerName();
+        CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
+    }
+}
+
+bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)
+{
     const int pages = Paginate(&printer);
     if (pages <= 0)
-        return;
+        return true;
+    WaitCursor wait;
     info.SetMaxPage(pages);
     int from = 1, to = pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -243,31 +249,24 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
     // Copies the printer cannot make itself are printed here.
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     const bool collate = printer.collateCopies();
+    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
 
     QPainter dc;
-    if (!dc.begin(&printer)) {
-        const QString target = printer.outputFormat() == QPrinter::PdfFormat
-                                   ? QFileInfo(printer.outputFileName()).absoluteFilePath()
-                                   : printer.printerName();
-        CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
-        return;
-    }
+    if (!dc.begin(&printer))
+        return false;
     OnBeginPrinting(&dc, &info);
     bool first = true;
-    auto printPage = [&](int page) {
-        if (!first)
-            printer.newPage();
-        first = false;
-        info.m_nCurPage = page;
-        OnPrint(&dc, &info);
-    };
-    const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     for (int outer = 0; outer < (collate ? copies : 1); ++outer)
         for (int i = from; i <= to; ++i)
-            for (int inner = 0; inner < (collate ? 1 : copies); ++inner)
-                printPage(reverse ? from + to - i : i);
+            for (int inner = 0; inner < (collate ? 1 : copies); ++inner) {
+                if (!first)
+                    printer.newPage();
+                first = false;
+                info.m_nCurPage = reverse ? from + to - i : i;
+                OnPrint(&dc, &info);
+            }
     OnEndPrinting(&dc, &info);
-    dc.end();
+    return dc.end();
 }
 
 void CDataListView::OnPrint(QPainter* dc, CPrintInfo* pInfo)
@@ -345,7 +344,7 @@ void CDataListView::DrawPrintBlock(QPainter* dc, const PrintBlock* block)
         dc->setPen(QPen(Qt::black, 0));  // one device pixel
         dc->setBrush(Qt::white);
         for (int k = 0; k < 5; ++k)
-            dc->drawRect(PainterRect({edges[k], r.top, edges[k + 1], r.bottom}));
+            dc->drawRect(QRectF(PageRect({edges[k], r.top, edges[k + 1], r.bottom})));
         dc->restore();
         QString texts[5];
         if (block->blockType == BLOCK_TABLE_HEADER) {
@@ -388,7 +387,7 @@ void CDataListView::DrawPrintBlock(QPainter* dc, const PrintBlock* block)
             }
             const PrintRect target{r.left + m * cellWidth + PRINT_GAP5, r.top - PRINT_GAP5, r.left + (m + 1) * cellWidth,
                                    r.bottom};
-            dc->drawImage(PainterRect(target), image, QRectF(0, 0, IMAGE_WIDTH - 1, IMAGE_HEIGHT));
+            dc->drawImage(QRectF(PageRect(target)), image, QRectF(0, 0, IMAGE_WIDTH - 1, IMAGE_HEIGHT));
         }
         break;
     }

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <functional>
 
 #include "crevonappcore.h"
 #include "datalistview.h"
@@ -77,13 +78,15 @@ protected:
 
     // The report printed into a PDF file on A4 from the printable area's
     // top-left; the file's path.
-    QString PrintPdf()
+    QString PrintPdf(std::function<void(QPrinter&)> setUp = {},
+                     const QString& path = QDir::temp().filePath(QStringLiteral("report.pdf")))
     {
-        const QString path = QDir::temp().filePath(QStringLiteral("report.pdf"));
         QPrinter printer(QPrinter::HighResolution);
         ApplyPrinterDefaults(printer);
         printer.setOutputFileName(path);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (setUp)
+            setUp(printer);
         CPrintInfo info;
         info.m_pPrinter = &printer;
         view->PrintPages(printer, info);
@@ -299,4 +302,42 @@ TEST_F(PointPrintTest, PdfHeaderJoinsTextAndNumberAtTheTopCentre)
     EXPECT_NEAR(number->CentreX(), 105.0, 0.5);
     EXPECT_GE(number->yMin, 20.0 - 0.5);
     EXPECT_LE(number->yMax, 24.2 + 0.5);
+}
+
+TEST_F(PointPrintTest, CopiesReversedPagesAndAnOutputThatCannotBeWritten)
+{
+    Load(1, 12);
+    ASSERT_EQ(view->Paginate(), 3);
+    auto numbers = [](const QString& path) {
+        QStringList shown;
+        const std::vector<PdfWord> words = PdfWords(path);
+        for (const PdfWord& w : words)
+            if (w.yMin > 272.0)
+                shown << w.text;
+        return shown;
+    };
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) { p.setPageOrder(QPrinter::LastPageFirst); })),
+              (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) {
+                  p.setCopyCount(2);
+                  p.setCollateCopies(true);
+                  p.setPrintRange(QPrinter::PageRange);
+                  p.setFromTo(2, 9);  // clamped to the layout's 3 pages
+              })),
+              (QStringList{"2", "3", "2", "3"}));
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) {
+                  p.setCopyCount(2);
+                  p.setCollateCopies(false);
+                  p.setPrintRange(QPrinter::PageRange);
+                  p.setFromTo(1, 2);
+              })),
+              (QStringList{"1", "1", "2", "2"}));
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder/report.pdf"));
+    PrintPdf({}, missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法打印到 "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(missing));
 }
