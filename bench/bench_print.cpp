@@ -53,6 +53,13 @@ struct Report {
     }
 };
 
+// A4 PDF output from the paper's top-left, as the program sets it up.
+void SetUpPdf(QPrinter& printer)
+{
+    ApplyPrinterDefaults(printer);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+}
+
 double PeakMegabytes()
 {
     rusage usage{};
@@ -77,8 +84,7 @@ void BM_Preview300PointsAllPagesPainted(benchmark::State& state)
     for (auto _ : state) {
         report.view->GetImageCache().Clear();
         QPrinter printer(QPrinter::HighResolution);
-        ApplyPrinterDefaults(printer);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetUpPdf(printer);
         QPrintPreviewWidget preview(&printer);
         QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, report.view.get(), [&](QPrinter* target) {
             CPrintInfo info;
@@ -115,8 +121,7 @@ void BM_Print300PointsToPdf(benchmark::State& state)
     for (auto _ : state) {
         report.view->GetImageCache().Clear();
         QPrinter printer(QPrinter::HighResolution);
-        ApplyPrinterDefaults(printer);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        SetUpPdf(printer);
         printer.setOutputFileName(path);
         CPrintInfo info;
         info.m_pPrinter = &printer;
