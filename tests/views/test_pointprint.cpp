@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <functional>
@@ -247,7 +248,11 @@ TEST_F(PointPrintTest, PdfTextsOfLinesRowsHeaderAndFooter)
     s.imageColumns = 4;
     WriteSettings(s);
     ASSERT_EQ(view->Paginate(), 3);
+    // Numbers keep their "." under a locale with a decimal comma.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     const QString path = PrintPdf();
+    QLocale::setDefault(previous);
     ASSERT_EQ(PdfPageCount(path), 3);
     const std::vector<PdfWord> words = PdfWords(path);
 
