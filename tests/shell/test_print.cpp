@@ -208,8 +208,9 @@ TEST_F(PrintCommandTest, MenuPrintWritesAReportThatPopplerReads)
         EXPECT_NEAR(lines[i]->xMin, 15.0, tol);
         EXPECT_GE(lines[i]->yMin, 38.1 + 5.9 * double(i) - tol);
         EXPECT_LE(lines[i]->yMax, 38.1 + 5.9 * double(i + 1) + tol);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(lines[i]->yMin - lines[i - 1]->yMin, 5.9, 0.05);
+        }
     }
     // Table titles centred in the columns 15-45-75-105-165-195 mm.
     const char* titles[] = {"测点序号", "测点号", "缝宽值(mm)", "测点时间", "备注"};
