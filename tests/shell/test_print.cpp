@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
+        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
         CommandTest::SetUp();
     }
     void TearDown() override
@@ -49,11 +50,12 @@ protected:
         doc->UpdateViews(nullptr, 0);
     }
 
-    // Runs `inspect` on the next modal dialog of type D once it is shown.
+    // Runs `inspect` on the next modal dialog of type D once it is shown
+    // (until the test's main window goes).
     template <class D>
-    static void OnNextDialog(std::function<void(D*)> inspect, bool* seen = nullptr)
+    void OnNextDialog(std::function<void(D*)> inspect, bool* seen = nullptr)
     {
-        auto* timer = new QTimer;
+        auto* timer = new QTimer(frame);
         timer->setInterval(5);
         QObject::connect(timer, &QTimer::timeout, [=] {
             auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
@@ -69,7 +71,7 @@ protected:
     }
 
     // Accepts the next print dialog with PDF output into `path`.
-    static void AcceptPrintDialog(const QString& path, std::function<void(QPrintDialog*)> inspect = {})
+    void AcceptPrintDialog(const QString& path, std::function<void(QPrintDialog*)> inspect = {})
     {
         OnNextDialog<QPrintDialog>([=](QPrintDialog* dlg) {
             if (inspect)
@@ -84,7 +86,13 @@ protected:
     void ActivateMemberTable() { frame->SetActiveView(frame->GetCompView()); }
     bool PointViewActive() const { return frame->GetActiveView() == frame->GetPointView(); }
 
-    static QString PdfPath() { return QDir::temp().filePath(QStringLiteral("crevon-report.pdf")); }
+    // A fresh output file of the test.
+    static QString PdfPath()
+    {
+        const QString path = QDir::temp().filePath(QStringLiteral("crevon-report.pdf"));
+        QFile::remove(path);
+        return path;
+    }
 };
 
 }  // namespace
@@ -133,9 +141,11 @@ TEST_F(PrintCommandTest, MenuPrintAppliesTheStoredPaperForTheRestOfTheRun)
     ActivateMemberTable();
     QPageLayout seen;
     bool active = false;
+    QString proposed;
     OnNextDialog<QPrintDialog>([&](QPrintDialog* dlg) {
         active = PointViewActive();
         seen = dlg->printer()->pageLayout();
+        proposed = dlg->printer()->outputFileName();
         EXPECT_EQ(dlg->minPage(), 1);
         EXPECT_EQ(dlg->maxPage(), frame->GetPointView()->GetPrintLayout().pageCount);
         EXPECT_TRUE(dlg->testOption(QAbstractPrintDialog::PrintPageRange));
@@ -150,7 +160,8 @@ TEST_F(PrintCommandTest, MenuPrintAppliesTheStoredPaperForTheRestOfTheRun)
     EXPECT_EQ(frame->GetPointView()->GetPageSizeMM(), QSize(210, 148));
     EXPECT_EQ(AppPrinterDefaults().pageSize.id(), QPageSize::A5);
     EXPECT_EQ(AppPrinterDefaults().orientation, QPageLayout::Landscape);
-    EXPECT_FALSE(QFileInfo::exists(PdfPath()));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral(".pdf"))) << proposed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(proposed));  // cancelled: nothing printed
 
     // The toolbar's print keeps the run's paper.
     frame->SetActiveView(frame->GetPointView());

@@ -18,6 +18,7 @@
 #include "pdfreader.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
+#include "printsettings.h"
 #include "samplegen.h"
 
 namespace {
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
+        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
         SetMessageBoxHook([this](const QString& text, unsigned) {
             messages << text;
             return IDOK;
