@@ -94,8 +94,7 @@ void BM_Preview300PointsAllPagesPainted(benchmark::State& state)
         });
         preview.resize(1280, 1024);
         preview.setViewMode(QPrintPreviewWidget::AllPagesView);
-        preview.show();
-        preview.updatePreview();
+        preview.show();  // lays the pages out once, as the preview dialog does
         // Paint every page the preview holds, at its own scale.
         auto* graphics = preview.findChild<QGraphicsView*>();
         QGraphicsScene* scene = graphics ? graphics->scene() : nullptr;

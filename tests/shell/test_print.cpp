@@ -295,7 +295,6 @@ TEST_F(PrintCommandTest, PreviewShowsTheLayoutsPagesAndLaysOutAgainWhenTurned)
         portraitPages = view->GetPrintLayout().pageCount;
         previewPages = preview->pageCount();
         preview->setLandscapeOrientation();  // what its orientation button does
-        preview->updatePreview();
         landscapePages = preview->pageCount();
         landscapeLayout = view->GetPrintLayout().pageCount;
         landscapeSize = view->GetPageSizeMM();
