@@ -70,6 +70,8 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
     };
     OnUpdateCommandUI(ID_FILE_SAVE, membersExist);
     OnUpdateCommandUI(ID_FILE_SAVE_AS, membersExist);
+    OnUpdateCommandUI(ID_FILE_PRINTDATA, [this](CCmdUI& ui) { OnUpdateFilePrintData(ui); });
+    OnUpdateCommandUI(ID_FILE_PRINTPREVIEWDATA, [this](CCmdUI& ui) { OnUpdateFilePrintPreviewData(ui); });
 
     RegisterViewCommands();
     RegisterEditCommands();
@@ -173,6 +175,24 @@ void CMainFrame::showEvent(QShowEvent* event)
 QWidget* CMainFrame::GetActiveView() const
 {
     return m_pViewTracker->GetActiveView();
+}
+
+void CMainFrame::SetActiveView(QWidget* view)
+{
+    m_pViewTracker->SetActiveView(view);
+    if (view)
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnUpdateFilePrintData(CCmdUI& ui)
+{
+    CCrevonDoc* doc = m_app.GetDocument();
+    ui.Enable(doc && doc->m_current.memberCount > 0);
+}
+
+void CMainFrame::OnUpdateFilePrintPreviewData(CCmdUI& ui)
+{
+    OnUpdateFilePrintData(ui);
 }
 
 std::vector<CCmdTarget*> CMainFrame::CommandChain() const

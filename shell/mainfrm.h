@@ -38,6 +38,8 @@ public:
 
     CCrevonDoc* GetActiveDocument() const { return m_pDocument.get(); }
     QWidget* GetActiveView() const;
+    // Makes a view the active one, with the focus (the change is announced).
+    void SetActiveView(QWidget* view);
     CDataListView* GetPointView() const { return m_pPointView; }
     CDataCompView* GetCompView() const { return m_pCompView; }
 
@@ -60,6 +62,11 @@ public:
     void ApplySplitterRows(int screenHeight = 0);
 
     void OnHelpFinder();
+
+    // The menu's print and preview: members exist and the run has a
+    // default printer (the PDF output always counts as one).
+    void OnUpdateFilePrintData(CCmdUI& ui);
+    void OnUpdateFilePrintPreviewData(CCmdUI& ui);
 
     // View mode and zoom (viewcommands.cpp): each writes the display
     // settings and refreshes the views.

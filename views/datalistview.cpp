@@ -50,6 +50,7 @@ CDataListView::CDataListView(QWidget* parent)
     // Keys meant for child windows (the point table and its editors) pass
     // through the view's key handling first.
     qApp->installEventFilter(this);
+    RegisterPrintCommands();
 }
 
 CDataListView::~CDataListView()

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "pointgeometry.h"
 #include "pointoverlays.h"
 #include "pointviewstate.h"
+#include "printlayout.h"
+#include "printsettings.h"
 
 class CCrevonDoc;
 class CGridCmdTarget;
@@ -28,6 +31,8 @@ struct GridClosedEdit;
 class QMenu;
 class QPushButton;
 class QPainter;
+class QPrinter;
+struct CPrintInfo;
 
 class CDataListView : public QAbstractScrollArea, public CViewBase, public CCmdTarget {
     Q_OBJECT
@@ -98,6 +103,34 @@ public:
     QPushButton* GetPrevButton() const { return m_btnPrev; }
     QPushButton* GetNextButton() const { return m_btnNext; }
     ViewRect ClientRect() const;
+
+    // Printing and print preview of the ticked data (pointprint.cpp).
+    // 57607 and 57608 print through the print dialog, 57609 previews.
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Lays the report out for `printer` (the run's default printer when
+    // none) into the print layout; the page count, 0 when there is nothing
+    // to print.
+    int Paginate(QPrinter* printer = nullptr);
+    // The printable size in whole millimetres of `printer` (the run's
+    // default printer when none).
+    bool GetPrinterPageSize(QSize* size, QPrinter* printer = nullptr);
+    // Paginates; false when there is nothing to print, otherwise the print
+    // dialog's answer (always true for a preview).
+    bool OnPreparePrinting(CPrintInfo* pInfo);
+    void OnBeginPrinting(QPainter*, CPrintInfo*) {}
+    void OnEndPrinting(QPainter*, CPrintInfo*) {}
+    // Draws page pInfo->m_nCurPage on a painter of pInfo->m_pPrinter.
+    void OnPrint(QPainter* dc, CPrintInfo* pInfo);
+    void PrintHeader(QPainter* dc, CPrintInfo* pInfo);
+    void PrintFooter(QPainter* dc, CPrintInfo* pInfo);
+    void DrawPrintBlock(QPainter* dc, const PrintBlock* block);
+    // Lays the report out again for the printer actually used and draws
+    // its page range on it (the print run and each preview paint request).
+    void PrintPages(QPrinter& printer, CPrintInfo& info);
+    const PrintLayout& GetPrintLayout() const { return m_printLayout; }
+    const PrintSettings& GetPrintSettings() const { return m_printSettings; }
+    QSize GetPageSizeMM() const { return m_pageSizeMM; }
 
 protected:
     bool event(QEvent* event) override;
@@ -193,4 +226,13 @@ private:
     int m_tablePoint = -1;       // its current point when filled (-1: none)
     std::unique_ptr<PointRecord> m_tablePointCopy;  // that point's values then
     CGridCellRef m_closedEdit;   // a closed editor whose posted report is stale
+    // Printing.
+    void RegisterPrintCommands();
+    bool DoPreparePrinting(CPrintInfo* pInfo);
+    // PrintPages without the failure message; false when the printer or
+    // its output file could not be used.
+    bool DrawPages(QPrinter& printer, CPrintInfo& info);
+    PrintSettings m_printSettings;  // font heights in 0.1 mm after pagination
+    QSize m_pageSizeMM;             // printable size of the last pagination
+    PrintLayout m_printLayout;
 };

@@ -1,0 +1,350 @@
+// The point view's printing: pagination from the document, the print
+// settings file and the default printer; pages drawn into a 254-dpi image
+// (one pixel = 0.1 mm) and into a PDF file read back with poppler.
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <functional>
+
+#include "crevonappcore.h"
+#include "datalistview.h"
+#include "document.h"
+#include "gbk.h"
+#include "messagebox.h"
+#include "pdfreader.h"
+#include "printerdefaults.h"
+#include "printinfo.h"
+#include "printsettings.h"
+#include "samplegen.h"
+
+namespace {
+
+class PointPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
+        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
+        SetMessageBoxHook([this](const QString& text, unsigned) {
+            messages << text;
+            return IDOK;
+        });
+        doc = std::make_unique<CCrevonDoc>();
+        Load(1, 3);
+        view = std::make_unique<CDataListView>();
+        view->SetDocument(doc.get());
+    }
+    void TearDown() override
+    {
+        view.reset();
+        doc.reset();
+        SetMessageBoxHook({});
+        AppPrinterDefaults() = PrinterDefaults{};
+    }
+
+    // Members of `points` points with images, everything ticked.
+    void Load(int members, int points)
+    {
+        samplegen::SampleOptions options;
+        options.members = members;
+        options.pointsPerMember = points;
+        options.distinctImages = 3;
+        doc->m_current = samplegen::MakeDataSet(options);
+        for (MemberRecord& m : doc->m_current.members) {
+            m.ticked = 1;
+            for (PointRecord& p : m.points)
+                p.ticked = 1;
+        }
+        doc->m_selection = {SEL_POINT, 0, 0};
+        doc->UpdateViews(nullptr, 0);
+    }
+
+    // Page `page` of the last pagination drawn on a white A4 image of 254 dpi.
+    QImage RenderPage(int page)
+    {
+        QImage image(2100, 2970, QImage::Format_RGB32);
+        image.setDotsPerMeterX(10000);
+        image.setDotsPerMeterY(10000);
+        image.fill(Qt::white);
+        QPainter dc(&image);
+        CPrintInfo info;
+        info.SetMaxPage(view->GetPrintLayout().pageCount);
+        info.m_nCurPage = page;
+        view->OnPrint(&dc, &info);
+        dc.end();
+        return image;
+    }
+
+    // The report printed into a PDF file on A4 from the printable area's
+    // top-left; the file's path.
+    QString PrintPdf(std::function<void(QPrinter&)> setUp = {},
+                     const QString& path = QDir::temp().filePath(QStringLiteral("report.pdf")))
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyPrinterDefaults(printer);
+        printer.setOutputFileName(path);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (setUp)
+            setUp(printer);
+        CPrintInfo info;
+        info.m_pPrinter = &printer;
+        view->PrintPages(printer, info);
+        return path;
+    }
+
+    static void WriteSettings(const PrintSettings& s) { CCrevonAppCore::WritePrintSettings(&s); }
+
+    static bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
+    // Pixels darker than mid-grey in [x0, x1) x [y0, y1).
+    static int DarkCount(const QImage& image, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += Dark(image, x, y);
+        return n;
+    }
+
+    std::unique_ptr<CCrevonDoc> doc;
+    std::unique_ptr<CDataListView> view;
+    QStringList messages;
+};
+
+const PdfWord* Find(const std::vector<PdfWord>& words, const QString& text, int page = 1)
+{
+    for (const PdfWord& w : words)
+        if (w.page == page && w.text == text)
+            return &w;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(PointPrintTest, PaginationTakesThePrinterTheFileAndTheTickedData)
+{
+    EXPECT_EQ(view->Paginate(), 1);
+    EXPECT_EQ(view->GetPageSizeMM(), QSize(210, 297));
+    EXPECT_EQ(view->GetPrintLayout().printArea, (PrintRect{150, -294, 1950, -2693}));
+    EXPECT_EQ(view->GetPrintSettings().tableFont.lfHeight, 42);
+    EXPECT_EQ(view->GetPrintSettings().titleFont.lfHeight, 70);
+    // A second run without a settings file gives the same heights.
+    EXPECT_EQ(view->Paginate(), 1);
+    EXPECT_EQ(view->GetPrintSettings().tableFont.lfHeight, 42);
+    EXPECT_EQ(view->GetPrintSettings().titleFont.lfHeight, 70);
+
+    // The settings file is read before every pagination.
+    PrintSettings s;
+    s.imageColumns = 1;
+    s.tableFont.lfHeight = 36;
+    WriteSettings(s);
+    EXPECT_EQ(view->Paginate(), 4);  // lines of 143 units, then three image rows of 1358
+    EXPECT_EQ(view->GetPrintSettings().imageColumns, 1);
+    EXPECT_EQ(view->GetPrintSettings().tableFont.lfHeight, 126);
+
+    // Landscape paper in the run's defaults.
+    SetDefaultPaper(PAPER_A4, ORIENTATION_LANDSCAPE);
+    view->Paginate();
+    EXPECT_EQ(view->GetPageSizeMM(), QSize(297, 210));
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PointPrintTest, NothingTickedOrNoDocumentGivesNoPages)
+{
+    for (MemberRecord& m : doc->m_current.members)
+        m.ticked = 0;
+    EXPECT_EQ(view->Paginate(), 0);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请勾选要生成图形的构件！")});
+    EXPECT_EQ(view->GetPrintLayout().pageCount, 0);
+
+    messages.clear();
+    CDataListView alone;
+    EXPECT_EQ(alone.Paginate(), 0);
+    PrintSettings off;
+    for (int i = 0; i < 4; ++i)
+        off.printItems[i] = 0;
+    WriteSettings(off);
+    doc->m_current.members[0].ticked = 1;
+    EXPECT_EQ(view->Paginate(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(PointPrintTest, APageCarriesTheRuleTheTableFramesAndTheImages)
+{
+    ASSERT_EQ(view->Paginate(), 1);
+    const QImage page = RenderPage(1);
+    // The rule 17 units below the header band, 150..1950.
+    EXPECT_EQ(DarkCount(page, 150, 259, 1950, 260), 1800);
+    EXPECT_EQ(DarkCount(page, 0, 259, 145, 260), 0);
+    EXPECT_EQ(DarkCount(page, 1955, 259, 2100, 260), 0);
+    // The table's frames at the cell edges, from -676 down to -912.
+    for (int x : {150, 450, 750, 1050, 1650}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(DarkCount(page, x - 1, 690, x + 2, 900), 200);
+    }
+    // Images in both cells of the first row, in the first cell of the second;
+    // the empty cell and the 17-unit gaps stay white.
+    EXPECT_GT(DarkCount(page, 167, 929, 1050, 1595), 50000);
+    EXPECT_GT(DarkCount(page, 1067, 929, 1950, 1595), 50000);
+    EXPECT_GT(DarkCount(page, 167, 1612, 1050, 2278), 50000);
+    EXPECT_EQ(DarkCount(page, 1052, 1597, 1950, 2278), 0);
+    EXPECT_EQ(DarkCount(page, 150, 913, 1950, 928), 0);
+    EXPECT_EQ(DarkCount(page, 1051, 913, 1066, 1595), 0);
+    EXPECT_EQ(DarkCount(page, 0, 2279, 2100, 2700), 0);
+}
+
+TEST_F(PointPrintTest, RowsOfPointsThatNoLongerExistKeepEmptyFrames)
+{
+    ASSERT_EQ(view->Paginate(), 1);
+    const QImage before = RenderPage(1);
+    // The data changes after pagination: the last point goes.
+    doc->m_current.members[0].points.resize(2);
+    doc->m_current.members[0].pointCount = 2;
+    const QImage after = RenderPage(1);
+    // Row 3 (-853..-912): frames, no texts.
+    EXPECT_GT(DarkCount(before, 152, 856, 448, 910), 0);
+    EXPECT_EQ(DarkCount(after, 152, 856, 448, 910), 0);
+    EXPECT_GT(DarkCount(after, 149, 856, 152, 910), 50);
+    // Its image cell (row 2, first cell) is left white.
+    EXPECT_EQ(DarkCount(after, 167, 1612, 1050, 2278), 0);
+    // Without the member nothing but frames remains of the rows.
+    doc->m_current.members.clear();
+    doc->m_current.memberCount = 0;
+    const QImage none = RenderPage(1);
+    EXPECT_EQ(DarkCount(none, 152, 740, 448, 790), 0);
+    EXPECT_EQ(DarkCount(none, 0, 929, 2100, 2278), 0);
+}
+
+TEST_F(PointPrintTest, NumberAtTheBottomLeftWithTheFooterOffHasNoRule)
+{
+    PrintSettings s;
+    s.printItems[PRINTITEM_HEADER] = 0;
+    s.printItems[PRINTITEM_FOOTER] = 0;
+    s.pageNumberPosition = 3;
+    WriteSettings(s);
+    ASSERT_EQ(view->Paginate(), 1);
+    EXPECT_EQ(view->GetPrintLayout().printArea.top, -200);
+    EXPECT_EQ(view->GetPrintLayout().printArea.bottom, -2693);
+    const QImage page = RenderPage(1);
+    EXPECT_EQ(DarkCount(page, 0, 0, 2100, 200), 0);  // no header, no rule
+    // The number "1" at the left of the footer band (-2728..-2770).
+    EXPECT_GT(DarkCount(page, 150, 2728, 200, 2770), 20);
+    EXPECT_EQ(DarkCount(page, 200, 2694, 2100, 2970), 0);
+}
+
+TEST_F(PointPrintTest, PdfTextsOfLinesRowsHeaderAndFooter)
+{
+    Load(2, 40);
+    doc->m_current.members[1].ClearPoints();
+    QStringToGbkField(QStringLiteral("北梁"), doc->m_current.members[0].name);
+    QStringToGbkField(QStringLiteral("裂缝"), doc->m_current.members[0].remark);
+    doc->m_current.members[0].time = DateTimeStamp{2024, 3, 9, 8, 5, 7, 0};
+    doc->m_current.members[0].points[0].width = -1.0f;
+    doc->UpdateViews(nullptr, 0);
+    PrintSettings s;
+    s.startPage = 5;
+    s.pageNumberFormat = 4;
+    s.imageColumns = 4;
+    WriteSettings(s);
+    ASSERT_EQ(view->Paginate(), 3);
+    // Numbers keep their "." under a locale with a decimal comma.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString path = PrintPdf();
+    QLocale::setDefault(previous);
+    ASSERT_EQ(PdfPageCount(path), 3);
+    const std::vector<PdfWord> words = PdfWords(path);
+
+    const QString first = PdfPageText(words, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("构件：北梁(裂缝)"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("构件类型：检测")) || first.contains(QStringLiteral("构件类型：监测")));
+    EXPECT_TRUE(first.contains(QStringLiteral("测点数：40")));
+    EXPECT_TRUE(first.contains(QStringLiteral("建立时间：2024-3-9 8:05:07")));
+    const MemberRecord& m = doc->m_current.members[0];
+    EXPECT_TRUE(first.contains(QString::asprintf("最大缝宽：%0.2fmm 最小缝宽：%0.2fmm 平均缝宽：%0.2fmm",
+                                                 double(m.maxWidth), double(m.minWidth), double(m.avgWidth))));
+    EXPECT_TRUE(first.contains(QStringLiteral("测点序号 测点号 缝宽值(mm) 测点时间 备注")));
+    EXPECT_NE(Find(words, QStringLiteral("-1.00")), nullptr);
+    // "共%d页 第%d页" with start page 5 of three pages, at the bottom right.
+    const PdfWord* total = Find(words, QStringLiteral("共7页"));
+    const PdfWord* number = Find(words, QStringLiteral("第5页"));
+    ASSERT_TRUE(total && number);
+    EXPECT_NEAR(number->xMax, 195.0, 0.5);
+    EXPECT_GE(number->yMin, 272.8 - 0.5);
+    EXPECT_LE(number->yMax, 277.0 + 0.5);
+    EXPECT_NE(Find(words, QStringLiteral("第7页"), 3), nullptr);
+
+    // The member without ticked points on the last page: its lines and the
+    // table header only.
+    const QString last = PdfPageText(words, 3);
+    EXPECT_TRUE(last.contains(QStringLiteral("测点数：0"))) << last.toStdString();
+    EXPECT_TRUE(last.endsWith(QStringLiteral("测点序号 测点号 缝宽值(mm) 测点时间 备注 共7页 第7页"))) << last.toStdString();
+}
+
+TEST_F(PointPrintTest, PdfHeaderJoinsTextAndNumberAtTheTopCentre)
+{
+    Load(1, 40);
+    PrintSettings s;
+    s.pageNumberPosition = 1;
+    WriteSettings(s);
+    ASSERT_GE(view->Paginate(), 2);
+    std::vector<PdfWord> words = PdfWords(PrintPdf());
+    const PdfWord* text = Find(words, QStringLiteral("裂缝宽度检测数据报表"), 2);
+    const PdfWord* number = Find(words, QStringLiteral("2"), 2);
+    ASSERT_TRUE(text && number);
+    EXPECT_NEAR((text->xMin + number->xMax) / 2, 105.0, 0.5);
+    EXPECT_NEAR(number->yMin, text->yMin, 0.3);
+    EXPECT_GE(text->yMin, 20.0 - 0.5);
+    EXPECT_LE(text->yMax, 24.2 + 0.5);
+
+    s.headerText[0] = '\0';
+    WriteSettings(s);
+    ASSERT_GE(view->Paginate(), 2);
+    words = PdfWords(PrintPdf());
+    number = Find(words, QStringLiteral("2"), 2);
+    ASSERT_TRUE(number);
+    EXPECT_NEAR(number->CentreX(), 105.0, 0.5);
+    EXPECT_GE(number->yMin, 20.0 - 0.5);
+    EXPECT_LE(number->yMax, 24.2 + 0.5);
+}
+
+TEST_F(PointPrintTest, CopiesReversedPagesAndAnOutputThatCannotBeWritten)
+{
+    Load(1, 12);
+    ASSERT_EQ(view->Paginate(), 3);
+    auto numbers = [](const QString& path) {
+        QStringList shown;
+        const std::vector<PdfWord> words = PdfWords(path);
+        for (const PdfWord& w : words)
+            if (w.yMin > 272.0)
+                shown << w.text;
+        return shown;
+    };
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) { p.setPageOrder(QPrinter::LastPageFirst); })),
+              (QStringList{"3", "2", "1"}));
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) {
+                  p.setCopyCount(2);
+                  p.setCollateCopies(true);
+                  p.setPrintRange(QPrinter::PageRange);
+                  p.setFromTo(2, 9);  // clamped to the layout's 3 pages
+              })),
+              (QStringList{"2", "3", "2", "3"}));
+    EXPECT_EQ(numbers(PrintPdf([](QPrinter& p) {
+                  p.setCopyCount(2);
+                  p.setCollateCopies(false);
+                  p.setPrintRange(QPrinter::PageRange);
+                  p.setFromTo(1, 2);
+              })),
+              (QStringList{"1", "1", "2", "2"}));
+    EXPECT_TRUE(messages.isEmpty());
+
+    const QString missing = QDir::temp().filePath(QStringLiteral("no-such-folder/report.pdf"));
+    PrintPdf({}, missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法打印到 "))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(missing));
+}
