@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFrame>
+#include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "dialogs.h"
 #include "dialogunits.h"
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
 constexpr int kIconSize = 32;
 
 QString ItemName(int id)
@@ -54,6 +58,17 @@ QWidget* MakeControl(QWidget* dialog, const DialogControlDef& control)
             QObject::connect(button, &QPushButton::clicked, modal, &QDialog::accept);
         return button;
     }
+    case DlgControl::PushButton: {
+        auto* button = new QPushButton(text, dialog);
+        button->setAutoDefault(false);
+        if (auto* modal = qobject_cast<QDialog*>(dialog); modal && control.id == kIdCancel)
+            QObject::connect(button, &QPushButton::clicked, modal, &QDialog::reject);
+        return button;
+    }
+    case DlgControl::Edit: return new QLineEdit(dialog);
+    case DlgControl::GroupBox: return new QGroupBox(text, dialog);
+    case DlgControl::AutoCheckBox: return new QCheckBox(text, dialog);
+    case DlgControl::RadioButton: return new QRadioButton(text, dialog);
     }
     return new QWidget(dialog);
 }

@@ -11,6 +11,11 @@ enum class DlgControl {
     EtchedLine,     // an etched horizontal line
     CheckBox,       // automatic check box, text at the left
     DefPushButton,  // the default push button
+    PushButton,     // a push button; id 2 cancels the dialog
+    Edit,           // a one-line edit, scrolling horizontally
+    GroupBox,       // a titled frame
+    AutoCheckBox,   // automatic check box, text at the right
+    RadioButton,    // automatic radio button; siblings exclude each other
 };
 
 struct DialogControlDef {

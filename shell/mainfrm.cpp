@@ -74,6 +74,7 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
     RegisterViewCommands();
     RegisterEditCommands();
     RegisterTickCommands();
+    RegisterExportCommands();
 }
 
 CMainFrame::~CMainFrame()

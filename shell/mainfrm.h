@@ -89,6 +89,10 @@ public:
     void OnCheckMonitoring();
     void OnAutoRead();
 
+    // Save images and the Excel report (exportcommands.cpp).
+    void OnSaveImages();
+    void OnReport();
+
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
     QLabel* m_paneSpare = nullptr;
@@ -109,6 +113,7 @@ private:
     void RegisterViewCommands();
     void RegisterEditCommands();
     void RegisterTickCommands();
+    void RegisterExportCommands();
     // Sets the view mode, writes the display settings, refreshes.
     void SetViewMode(int mode);
     // Writes the display settings and refreshes the views.
