@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QProcess>
 #include <QTimer>
 #include <cstring>
@@ -141,6 +143,27 @@ public:
     }
 
 protected:
+    // Converts a file with LibreOffice (headless, a private profile and
+    // home); the converted file's path, "" when none came out.
+    static QString ConvertWithOffice(const QString& file, const QString& filter, const QString& extension)
+    {
+        const QString work = QDir::temp().filePath(QStringLiteral("office"));
+        QDir().mkpath(work + "/home");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), work + "/home");
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("soffice"), {"--headless", "--norestore",
+                                            "-env:UserInstallation=" + QUrl::fromLocalFile(work + "/profile").toString(),
+                                            "--convert-to", filter, "--outdir", work + "/out", file});
+        if (!p.waitForFinished(180000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QString out = work + "/out/" + QFileInfo(file).completeBaseName() + "." + extension;
+        return QFileInfo::exists(out) ? out : QString();
+    }
+
     std::unique_ptr<CCrevonDoc> doc;
     std::unique_ptr<CDataListView> view;
     QStringList messages;
