@@ -1,5 +1,7 @@
 #include "bmpfile.h"
 
+#include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -40,22 +42,23 @@ uint8_t NearestGrey(QRgb colour)
     return static_cast<uint8_t>((qRed(colour) + qGreen(colour) + qBlue(colour) + 1) / 3);
 }
 
-std::vector<uint8_t> PackBitmapFile(const QImage& source, int bits)
+std::vector<uint8_t> PackBitmapFile(const QImage& image, int bits)
 {
-    bits = NormaliseBits(bits);
-    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const int height = image.height();
-    const size_t stride = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
-    const size_t imageSize = stride * static_cast<size_t>(height);
-    const size_t colours = bits == 8 ? 256 : 0;
-    const size_t offset = kFileHeaderSize + kInfoHeaderSize + 4 * colours;
-    std::vector<uint8_t> file(offset + imageSize, 0);
+    std::vector<uint8_t> file;
+    PackBitmapFile(image, bits, file);
+    return file;
+}
 
-    uint8_t* p = file.data();
+namespace {
+
+// The file and info headers and the colour table; the pixel offset is
+// their size.
+void WriteHeaders(uint8_t* p, int width, int height, int bits, size_t offset, size_t imageSize)
+{
+    std::memset(p, 0, offset);
     p[0] = 'B';
     p[1] = 'M';
-    StoreLE(p + 2, static_cast<uint32_t>(file.size()));
+    StoreLE(p + 2, static_cast<uint32_t>(offset + imageSize));
     StoreLE(p + 10, static_cast<uint32_t>(offset));
     uint8_t* info = p + kFileHeaderSize;
     StoreLE(info + 0, static_cast<uint32_t>(kInfoHeaderSize));
@@ -65,12 +68,36 @@ std::vector<uint8_t> PackBitmapFile(const QImage& source, int bits)
     StoreLE(info + 14, static_cast<uint16_t>(bits));
     StoreLE(info + 16, static_cast<uint32_t>(0));     // BI_RGB
     StoreLE(info + 20, static_cast<uint32_t>(imageSize));
+    const size_t colours = (offset - kFileHeaderSize - kInfoHeaderSize) / 4;
     for (size_t g = 0; g < colours; ++g) {
         uint8_t* entry = info + kInfoHeaderSize + 4 * g;
         entry[0] = entry[1] = entry[2] = static_cast<uint8_t>(g);
     }
+}
 
-    uint8_t* pixels = p + offset;
+size_t Stride(int width, int bits)
+{
+    return (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+}
+
+}  // namespace
+
+void PackBitmapFile(const QImage& source, int bits, std::vector<uint8_t>& file)
+{
+    bits = NormaliseBits(bits);
+    const QImage image = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const int height = image.height();
+    const size_t stride = Stride(width, bits);
+    const size_t imageSize = stride * static_cast<size_t>(height);
+    const size_t offset = kFileHeaderSize + kInfoHeaderSize + (bits == 8 ? 4 * 256 : 0);
+    // Every byte is written below but the rows' padding, which stays zero
+    // while the size stays the same.
+    if (file.size() != offset + imageSize)
+        file.assign(offset + imageSize, 0);
+    WriteHeaders(file.data(), width, height, bits, offset, imageSize);
+
+    uint8_t* pixels = file.data() + offset;
     switch (bits) {
     case 8:
         PackRows(image, pixels, stride, [](uint8_t* row, int x, QRgb c) { row[x] = NearestGrey(c); });
@@ -90,12 +117,21 @@ std::vector<uint8_t> PackBitmapFile(const QImage& source, int bits)
         });
         break;
     default:
-        PackRows(image, pixels, stride, [](uint8_t* row, int x, QRgb c) {
-            StoreLE(row + 4 * x, static_cast<uint32_t>(c & 0x00FFFFFFu));
-        });
+        if constexpr (std::endian::native == std::endian::little) {
+            // Rows as they are in memory (blue, green, red, alpha), alpha cleared.
+            for (int y = 0; y < height; ++y) {
+                uint8_t* row = pixels + static_cast<size_t>(y) * stride;
+                std::memcpy(row, image.constScanLine(height - 1 - y), stride);
+                for (int x = 0; x < width; ++x)
+                    row[4 * x + 3] = 0;
+            }
+        } else {
+            PackRows(image, pixels, stride, [](uint8_t* row, int x, QRgb c) {
+                StoreLE(row + 4 * x, static_cast<uint32_t>(c & 0x00FFFFFFu));
+            });
+        }
         break;
     }
-    return file;
 }
 
 int WriteNewFile(const std::string& path, const void* bytes, size_t size)

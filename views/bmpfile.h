@@ -15,6 +15,8 @@
 //  16: 5-5-5, each component c * 31 / 255; pixels at 54.
 //  24: blue, green, red; 32: blue, green, red, 0; pixels at 54.
 std::vector<uint8_t> PackBitmapFile(const QImage& image, int bits);
+// The same into `file`, reusing its storage.
+void PackBitmapFile(const QImage& image, int bits, std::vector<uint8_t>& file);
 
 // The grey of the table nearest to a colour.
 uint8_t NearestGrey(QRgb colour);
@@ -24,3 +26,4 @@ uint8_t NearestGrey(QRgb colour);
 // of the failure, and a file it created is removed again. EEXIST: the
 // name is taken.
 int WriteNewFile(const std::string& path, const void* bytes, size_t size);
+

@@ -85,8 +85,9 @@ public:
     // Save images (saveimages.cpp): the ticked points as bitmap files or
     // a Word document, the choices made in the save-images dialog.
     void SaveImages();
-    // The point at 640 x 480 on white, 32 bits, with the options' overlays.
-    QImage RenderExportImage(int member, int point, const OverlayOptions& options);
+    // The point at 640 x 480 on white, 32 bits, with the options' overlays
+    // (drawn into `reuse` when it has that size and format).
+    QImage RenderExportImage(int member, int point, const OverlayOptions& options, QImage reuse = QImage());
     void SaveBitmapFiles(const DataSet& checked, const OverlayOptions& options);
     void SaveWordDocument(const DataSet& checked, const OverlayOptions& options);
 

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <cerrno>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -45,14 +47,19 @@ void Tell(const char* text, QWidget* parent)
 
 }  // namespace
 
-QImage CDataListView::RenderExportImage(int member, int point, const OverlayOptions& options)
+QImage CDataListView::RenderExportImage(int member, int point, const OverlayOptions& options, QImage reuse)
 {
-    QImage image(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image = reuse.size() == QSize(IMAGE_WIDTH, IMAGE_HEIGHT) && reuse.format() == QImage::Format_RGB32
+                       ? std::move(reuse)
+                       : QImage(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_RGB32);
+    // A drawn point covers the whole image with its pixels; a point that
+    // cannot be drawn stays white.
     QPainter dc(&image);
     const int flags[4] = {options.ruler, options.widthMark, options.widthValue, options.pointInfo};
-    RenderPointToDC(&dc, member, point, flags);
-    dc.end();
+    if (!RenderPointToDC(&dc, member, point, flags)) {
+        dc.end();
+        image.fill(Qt::white);
+    }
     return image;
 }
 
@@ -103,12 +110,14 @@ void CDataListView::SaveBitmapFiles(const DataSet& checked, const OverlayOptions
     const int bits = ScreenBitsPerPixel();
     int written = 0;
     int failed = 0;
+    QImage image;
+    std::vector<uint8_t> file;
     for (const MemberRecord& member : checked.members) {
         const std::string name = FileNamePart(member.name);
         for (const PointRecord& point : member.points) {
             const std::string number = FileNamePart(point.number);
-            const std::vector<uint8_t> file =
-                PackBitmapFile(RenderExportImage(member.sourceIndex, point.sourceIndex, options), bits);
+            image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
+            PackBitmapFile(image, bits, file);
             // A taken name, file or link, moves on to the next numbered one.
             int error = WriteNewFile(folder + "构件[" + name + "]测点[" + number + "].bmp", file.data(), file.size());
             for (int n = 1; error == EEXIST && n > 0; ++n)
