@@ -1,6 +1,6 @@
 #include "bmpfile.h"
 
-#include <algorithm>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int64_t kPictureWidthEmu = 6096000;   // 16.93 cm
 constexpr int64_t kPictureHeightEmu = 4572000;  // 12.7 cm, 4:3 as the image
+// Light compression: a large document stays quick to make.
+constexpr int kPngQuality = 85;
 
 // A name or number as part of a file name: its first 31 bytes, decoded,
 // with the characters a file name cannot hold replaced.
@@ -151,12 +153,14 @@ void CDataListView::SaveWordDocument(const DataSet& checked, const OverlayOption
     waitB.DoModal();
 
     CDocxWriter document;
+    QImage image;
     for (const MemberRecord& member : checked.members) {
         for (const PointRecord& point : member.points) {
+            image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
             QByteArray png;
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
-            RenderExportImage(member.sourceIndex, point.sourceIndex, options).save(&buffer, "PNG");
+            image.save(&buffer, "PNG", kPngQuality);
             document.AddPicture(png, kPictureWidthEmu, kPictureHeightEmu);
             document.AddParagraph(QStringLiteral("构件[%1] 测点[%2]")
                                       .arg(GbkToQString(member.name), GbkToQString(point.number)));
