@@ -14,14 +14,9 @@ constexpr const char* BMP_SETTINGS_NAME = "QEL_TRB1_BMP_001";
 constexpr size_t BMP_SETTINGS_FOLDER_SIZE = 260;
 constexpr size_t BMP_SETTINGS_RECORD_SIZE = 5 * 4 + BMP_SETTINGS_FOLDER_SIZE;
 
-struct BmpSettings {
-    int32_t ruler = 1;
-    int32_t widthMark = 1;
-    int32_t widthValue = 1;
-    int32_t pointInfo = 0;
-    int32_t target = TARGET_WORD;
-    std::string folder;  // at most 259 bytes, no NUL
-};
+// The stored record holds the same six values as the document's choices;
+// its folder is at most 259 bytes without NUL.
+using BmpSettings = OverlayOptions;
 
 // Cuts UTF-8 text to at most `limit` bytes without splitting a character,
 // and at its first NUL.
