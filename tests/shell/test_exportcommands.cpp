@@ -261,6 +261,18 @@ TEST_F(ReportTest, RemarksStayTextAndWidthsThatAreNoNumberStayTheirText)
     EXPECT_EQ(sheet.cells.value("C10"), (Cell{"n", "0.13", "0.00_ ", ""}));  // "%0.2f" of 0.126
 }
 
+TEST_F(ReportTest, WorkbookNothingOpensIsNamedInAMessage)
+{
+    Load(1, 1);
+    M(0).ticked = 1;
+    SetDesktopOpenHook([](const QString&) { return false; });
+    Send(ID_FILE_REPORT);
+    const QStringList made = QDir::temp().entryList({"Crevon_*.xlsx"}, QDir::Files);
+    ASSERT_EQ(made.size(), 1);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QDir::temp().filePath(made[0]))) << messages[0].toStdString();
+}
+
 TEST_F(ReportTest, NothingTickedOrNoWorkbookIsTold)
 {
     Load(2, 2);

@@ -300,6 +300,18 @@ TEST_F(SaveImagesTest, PathTooLongFailsOnlyItsPoint)
     EXPECT_EQ(messages, QStringList{"创建文件失败！"});
 }
 
+TEST_F(SaveImagesTest, UndecodableImageIsSavedWhite)
+{
+    Point(0, 0).image = MakeImageBytes(std::vector<uint8_t>(100, 0x42));
+    Point(0, 0).imageLength = 100;
+    Point(0, 1).ticked = 0;
+    StoreSettings(TARGET_IMAGE_FILES, folder, 1, 1, 1, 1);
+    RunSaveImages();
+    const QByteArray file = ReadAll(FileOf(folder, "001"));
+    ASSERT_EQ(file.size(), 1228854);
+    ExpectPixels(file, 32, [](int, int) { return qRgb(255, 255, 255); });
+}
+
 TEST(BmpFile, WriteNewFileNeverReplacesAndReportsTheError)
 {
     const std::string path = QDir::temp().filePath("new.bin").toStdString();

@@ -74,7 +74,7 @@ protected:
         TickAll();
         Point(1, 0).ticked = 0;  // three points: 0/0, 0/1, 1/1
         std::strcpy(Member(0).name, "<A&B>");
-        std::strcpy(Member(1).name, "B");
+        std::strcpy(Member(1).name, "B\x01");  // a character XML cannot hold
         std::strcpy(Point(0, 0).number, "1");
         std::strcpy(Point(0, 1).number, "2");
         std::strcpy(Point(1, 1).number, "3");
