@@ -118,12 +118,14 @@ void PackBitmapFile(const QImage& source, int bits, std::vector<uint8_t>& file)
         break;
     default:
         if constexpr (std::endian::native == std::endian::little) {
-            // Rows as they are in memory (blue, green, red, alpha), alpha cleared.
+            // Words as they are in memory (blue, green, red, alpha), alpha cleared.
             for (int y = 0; y < height; ++y) {
+                const auto* src = reinterpret_cast<const uint32_t*>(image.constScanLine(height - 1 - y));
                 uint8_t* row = pixels + static_cast<size_t>(y) * stride;
-                std::memcpy(row, image.constScanLine(height - 1 - y), stride);
-                for (int x = 0; x < width; ++x)
-                    row[4 * x + 3] = 0;
+                for (int x = 0; x < width; ++x) {
+                    const uint32_t bgr0 = src[x] & 0x00FFFFFFu;
+                    std::memcpy(row + 4 * x, &bgr0, 4);
+                }
             }
         } else {
             PackRows(image, pixels, stride, [](uint8_t* row, int x, QRgb c) {
