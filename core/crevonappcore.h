@@ -77,6 +77,12 @@ public:
     // its source index; returns the number of points.
     static int GetCheckedDataSet(const DataSet& src, DataSet& dst);
 
+    // Makes UTF-8 text usable as part of a file name: each backslash,
+    // slash, colon, asterisk, question mark, double quote, angle bracket,
+    // vertical bar and control character becomes '_'. Bytes of multibyte
+    // characters are never touched.
+    static void MakeValidFileName(std::string& text);
+
     // Private clipboard format (clipformat.h). PackEditRecord returns the
     // payload size, or -1 (empty payload) when it would not fit 32 bits.
     // UnpackEditRecord leaves the record unchanged when it fails.

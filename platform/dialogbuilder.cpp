@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr int kIdOk = 1;
+constexpr int kIdCancel = 2;
 constexpr int kIconSize = 32;
 
 QString ItemName(int id)
@@ -90,6 +92,8 @@ QWidget* MakeControl(QWidget* dialog, const DialogControlDef& control)
     case DlgControl::PushButton: {
         auto* button = new QPushButton(text, dialog);
         button->setAutoDefault(false);
+        if (auto* modal = qobject_cast<QDialog*>(dialog); modal && control.id == kIdCancel)
+            QObject::connect(button, &QPushButton::clicked, modal, &QDialog::reject);
         return button;
     }
     case DlgControl::DropDownList: {
@@ -106,6 +110,8 @@ QWidget* MakeControl(QWidget* dialog, const DialogControlDef& control)
         frame->hide();
         return frame;
     }
+    case DlgControl::AutoCheckBox: return new QCheckBox(text, dialog);
+    case DlgControl::RadioButton: return new QRadioButton(text, dialog);
     }
     return new QWidget(dialog);
 }

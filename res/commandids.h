@@ -14,6 +14,16 @@ constexpr unsigned IDC_FILE_OPTION = 1100;    // the file dialog's option check 
 constexpr int IDC_FILE_SEPARATOR = 1101;      // the line above it
 constexpr unsigned IDC_WAIT_TEXT = 1055;
 constexpr unsigned ID_WORKSPACE_BAR = 104;    // the control panel
+// Save-images dialog
+constexpr unsigned IDD_SAVE_IMAGES = 132;
+constexpr int IDC_BMP_FOLDER = 1000;
+constexpr int IDC_BMP_BROWSE = 1001;
+constexpr int IDC_BMP_RULER = 1002;
+constexpr int IDC_BMP_WIDTH_MARK = 1003;
+constexpr int IDC_BMP_WIDTH_VALUE = 1004;
+constexpr int IDC_BMP_POINT_INFO = 1005;
+constexpr int IDC_BMP_TARGET_FILES = 1008;
+constexpr int IDC_BMP_TARGET_WORD = 1009;
 
 // The control panel's bar and its member and point tree
 constexpr unsigned IDD_WORKSPACE_PAGE = 130;  // the bar's page

@@ -6,6 +6,7 @@
 namespace {
 
 constexpr int kIdOk = 1;  // the dialog's OK button
+constexpr int kIdCancel = 2;  // its Cancel button
 
 const DialogTemplateDef kAbout = {
     IDD_ABOUTBOX, "关于本软件", 235, 103,
@@ -86,6 +87,24 @@ const DialogTemplateDef kWorkspaceTree = {
         {IDC_CHECK_ALL, DlgControl::FlatCheckBox, "全部", 8, 0, 32, 10},
     }};
 
+const DialogTemplateDef kSaveImages = {
+    IDD_SAVE_IMAGES, "保存图形", 187, 126,
+    {
+        {-1, DlgControl::Static, "保存路径:", 12, 15, 36, 8},
+        {IDC_BMP_FOLDER, DlgControl::Edit, "", 48, 13, 101, 14},
+        {IDC_BMP_BROWSE, DlgControl::PushButton, "浏览", 149, 13, 28, 14},
+        {-1, DlgControl::GroupBox, "图形信息", 8, 30, 84, 69},
+        {IDC_BMP_RULER, DlgControl::AutoCheckBox, "标尺", 24, 43, 60, 10},
+        {IDC_BMP_WIDTH_MARK, DlgControl::AutoCheckBox, "缝宽标示", 24, 56, 60, 10},
+        {IDC_BMP_WIDTH_VALUE, DlgControl::AutoCheckBox, "缝宽值", 24, 69, 60, 10},
+        {IDC_BMP_POINT_INFO, DlgControl::AutoCheckBox, "测点信息", 24, 82, 60, 10},
+        {-1, DlgControl::GroupBox, "目标位置", 95, 30, 84, 69},
+        {IDC_BMP_TARGET_FILES, DlgControl::RadioButton, "图形文件", 112, 52, 60, 10},
+        {IDC_BMP_TARGET_WORD, DlgControl::RadioButton, "Word文件", 112, 70, 60, 10},
+        {kIdOk, DlgControl::DefPushButton, "确定", 38, 105, 50, 14},
+        {kIdCancel, DlgControl::PushButton, "取消", 98, 105, 50, 14},
+    }};
+
 const DialogTemplateDef kNone = {0, "", 0, 0, {}};
 
 }  // namespace
@@ -99,6 +118,7 @@ const DialogTemplateDef& GetDialogTemplate(unsigned id)
     case IDD_PRINT_PAGE: return kPrintPage;
     case IDD_WORKSPACE_PAGE: return kWorkspacePage;
     case IDD_WORKSPACE_TREE: return kWorkspaceTree;
+    case IDD_SAVE_IMAGES: return kSaveImages;
     default: return kNone;
     }
 }

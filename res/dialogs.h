@@ -13,15 +13,17 @@ enum class DlgControl {
     FlatCheckBox,   // automatic check box with flat look, text at the right
     CheckBox,       // automatic check box, text at the left
     DefPushButton,  // the default push button
-    // Kinds of the page-settings page (template 176).
-    Edit,           // a one-line text edit
+    // Kinds of the page-settings page and the save-images dialog.
+    Edit,           // a one-line text edit, scrolling horizontally
     ReadOnlyEdit,   // a bordered, read-only edit
     Spin,           // up-down arrows at the right of the control before it
     GroupBox,       // a titled frame
-    PushButton,     // a plain push button
+    PushButton,     // a plain push button; id 2 cancels the dialog
     DropDownList,   // a drop-down list; its items are the text's lines
     CheckComboBox,  // a drop-down list with a check box at each item
     HiddenFrame,    // an invisible black frame marking an area
+    AutoCheckBox,   // automatic check box, text at the right
+    RadioButton,    // automatic radio button; siblings exclude each other
 };
 
 struct DialogControlDef {

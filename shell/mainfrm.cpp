@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
     RegisterEditCommands();
     RegisterTickCommands();
     RegisterPrintSetupCommand();
+    RegisterExportCommands();
 }
 
 CMainFrame::~CMainFrame()

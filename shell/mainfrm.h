@@ -99,6 +99,9 @@ public:
 
     // Print setup (printsetupcommand.cpp).
     void OnFilePrintSetup();
+    // Save images and the Excel report (exportcommands.cpp).
+    void OnSaveImages();
+    void OnReport();
 
     QSplitter* m_wndSplitter = nullptr;
     QToolBar* m_wndToolBar = nullptr;
@@ -123,6 +126,7 @@ private:
     void RegisterEditCommands();
     void RegisterTickCommands();
     void RegisterPrintSetupCommand();
+    void RegisterExportCommands();
     // Sets the view mode, writes the display settings, refreshes.
     void SetViewMode(int mode);
     // Writes the display settings and refreshes the views.

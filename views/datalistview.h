@@ -16,6 +16,7 @@
 
 #include "cmdtarget.h"
 #include "docbase.h"
+#include "documentstate.h"
 #include "gridref.h"
 #include "imagecache.h"
 #include "pointgeometry.h"
@@ -86,6 +87,15 @@ public:
     // [2] width value, [3] point information. False, nothing drawn, when
     // the point has no decodable image.
     bool RenderPointToDC(QPainter* dc, int member, int point, const int flags[4]);
+
+    // Save images (saveimages.cpp): the ticked points as bitmap files or
+    // a Word document, the choices made in the save-images dialog.
+    void SaveImages();
+    // The point at 640 x 480 on white, 32 bits, with the options' overlays
+    // (drawn into `reuse` when it has that size and format).
+    QImage RenderExportImage(int member, int point, const OverlayOptions& options, QImage reuse = QImage());
+    void SaveBitmapFiles(const DataSet& checked, const OverlayOptions& options);
+    void SaveWordDocument(const DataSet& checked, const OverlayOptions& options);
 
     // Interaction.
     void TrackMouse();

@@ -36,9 +36,22 @@ void ImageCacheEntry::Clear()
 
 void ImageCache::Clear()
 {
+    constexpr size_t kMaxSpare = 64;
+    for (ImageCacheEntry& entry : m_entries)
+        if (entry.decoded.size() == IMAGE_BYTES && m_spare.size() < kMaxSpare)
+            m_spare.push_back(std::move(entry.decoded));
     m_entries.clear();
     m_entries.shrink_to_fit();
     m_memberIndex = -1;
+}
+
+std::vector<uint8_t> ImageCache::TakeBuffer()
+{
+    if (m_spare.empty())
+        return std::vector<uint8_t>(IMAGE_BYTES);
+    std::vector<uint8_t> buffer = std::move(m_spare.back());
+    m_spare.pop_back();
+    return buffer;
 }
 
 const uint8_t* ImageCache::GetPointImage(const DataSet& data, int member, int point)
@@ -70,7 +83,7 @@ const uint8_t* ImageCache::GetPointImage(const DataSet& data, int member, int po
         entry.pointIndex = point;
         entry.jpegLength = p.imageLength;
         entry.jpegCopy = p.image;  // immutable, so sharing is a copy
-        entry.decoded.resize(IMAGE_BYTES);
+        entry.decoded = TakeBuffer();
         ++m_decodeCount;
         if (!CCrevonAppCore::DecodeJpeg(p.ImageData(), entry.decoded.data(), p.imageLength)) {
             entry.Clear();

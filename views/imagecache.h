@@ -33,7 +33,13 @@ public:
     int DecodeCount() const { return m_decodeCount; }
 
 private:
+    // A decoding buffer of image size, from the spares when there is one.
+    std::vector<uint8_t> TakeBuffer();
+
     int m_memberIndex = -1;
     std::vector<ImageCacheEntry> m_entries;
+    // Buffers of entries cleared with the member they belonged to, kept for
+    // the next member's decodes (fresh memory is slow to touch).
+    std::vector<std::vector<uint8_t>> m_spare;
     int m_decodeCount = 0;
 };

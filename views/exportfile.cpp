@@ -1,0 +1,20 @@
+#include "exportfile.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include <unistd.h>
+
+#include "settingsfile.h"
+
+std::string CreateUniqueTempFile(const std::string& suffix)
+{
+    const std::string pattern = GetTempFolder() + "Crevon_XXXXXX" + suffix;
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    const int fd = mkstemps(path.data(), static_cast<int>(suffix.size()));
+    if (fd < 0)
+        return std::string();
+    ::close(fd);
+    return path.data();
+}
