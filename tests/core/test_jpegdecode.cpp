@@ -12,6 +12,7 @@ extern "C" {
 #include <jpeglib.h>
 }
 
+#include "hostilejpeg.h"
 #include "jpegdecode.h"
 #include "samplegen.h"
 
@@ -247,6 +248,13 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
     bigProgressive[ph + 1] = 0x00;
     bigProgressive[ph + 2] = 0x20;
     bigProgressive[ph + 3] = 0x00;
+    // A few hundred KB of progressive image whose scans each revisit all
+    // 4096 x 4096 pixels: unbounded, it takes minutes.
+    samplegen::JpegKind flat;
+    flat.width = flat.height = 4096;
+    flat.flat = true;
+    const Bytes manyScans = samplegen::MakeManyScanJpeg(flat, 10000);
+    ASSERT_EQ(samplegen::CountJpegScans(manyScans), 10000);
 
     struct Case { const char* name; const uint8_t* bytes; int64_t length; };
     const Case cases[] = {
@@ -259,6 +267,7 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         {"declared width above the limit", wide.data(), int64_t(wide.size())},
         {"four-component image", cmyk.data(), int64_t(cmyk.size())},
         {"progressive image above the memory limit", bigProgressive.data(), int64_t(bigProgressive.size())},
+        {"progressive image of 10000 scans", manyScans.data(), int64_t(manyScans.size())},
     };
     for (const Case& c : cases) {
         Bytes dest(JPEG_IMAGE_BYTES, 0xA5);
@@ -268,6 +277,28 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         bool ok = false;
         Decode(good, &ok);
         EXPECT_TRUE(ok) << "after " << c.name;
+    }
+}
+
+TEST(JpegDecode, RealisticScanCountsStillDecode)
+{
+    // Point images with up to 100 scans, grey and colour, and a large
+    // ordinary progressive image.
+    samplegen::JpegKind grey, colour, large;
+    colour.components = 3;
+    large.width = 2048;
+    large.height = 1536;
+    large.components = 3;
+    large.progressive = true;
+    const Bytes images[] = {samplegen::MakeManyScanJpeg(grey, 100), samplegen::MakeManyScanJpeg(colour, 100),
+                            samplegen::EncodeTestJpeg(large)};
+    for (const Bytes& jpeg : images) {
+        bool ok = false;
+        ::testing::internal::CaptureStderr();   // repeated scans warn
+        const Bytes got = Decode(jpeg, &ok);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ok) << samplegen::CountJpegScans(jpeg) << " scans";
+        EXPECT_TRUE(got == Fit(DjpegGrey(jpeg)));
     }
 }
 
