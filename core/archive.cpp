@@ -15,9 +15,13 @@ CArchive::CArchive(const uint8_t* data, size_t size)
 
 CArchive::CArchive() : m_mode(store) {}
 
-CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode)
+CArchive::CArchive(const std::string& path, Mode mode)
+    : CArchive(std::fopen(path.c_str(), mode == load ? "rb" : "wb"), mode)
 {
-    m_file = std::fopen(path.c_str(), mode == load ? "rb" : "wb");
+}
+
+CArchive::CArchive(std::FILE* stream, Mode mode) : m_mode(mode), m_file(stream)
+{
     m_isOpen = m_file != nullptr;
     if (!m_isOpen)
         m_failed = true;
@@ -40,7 +44,7 @@ void CArchive::FillBuffer()
 
 size_t CArchive::Read(void* buffer, size_t n)
 {
-    if (m_mode != load || n == 0)
+    if (m_mode != load || n == 0 || m_failed)
         return 0;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     if (!m_file) {
@@ -61,7 +65,7 @@ size_t CArchive::Read(void* buffer, size_t n)
                 return done + got;
             }
             FillBuffer();
-            if (m_bufEnd == 0)
+            if (m_bufEnd == 0 || m_failed)
                 break;
         }
         const size_t take = std::min(n - done, m_bufEnd - m_bufPos);
@@ -74,7 +78,7 @@ size_t CArchive::Read(void* buffer, size_t n)
 
 size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
 {
-    if (m_mode != load || n == 0)
+    if (m_mode != load || n == 0 || m_failed)
         return 0;
     if (!m_file) {
         const size_t got = std::min(n, m_srcSize - m_srcPos);
@@ -86,7 +90,7 @@ size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
     while (done < n) {
         if (m_bufPos == m_bufEnd) {
             FillBuffer();
-            if (m_bufEnd == 0)
+            if (m_bufEnd == 0 || m_failed)
                 break;
         }
         const size_t take = std::min(n - done, m_bufEnd - m_bufPos);

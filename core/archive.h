@@ -3,9 +3,11 @@
 // into memory or a file. It only moves bytes; the record layouts live in
 // datafile.h.
 //
-// Loading: Read() returns fewer bytes than asked for at the end of the data
-// and never fails otherwise; the caller's buffer keeps its old contents past
-// the bytes delivered.
+// Loading: Read() returns fewer bytes than asked for at the end of the data;
+// the caller's buffer keeps its old contents past the bytes delivered. A
+// read error of a file archive also ends the data, but sets the error flag
+// (Failed()), so a reader can tell damaged input from a short file; nothing
+// is read after an error.
 // Storing: Write() never reports; a failed write sets the error flag, which
 // Close() (or Failed()) reports, and later writes are dropped.
 
@@ -27,6 +29,8 @@ public:
     // Loads from or stores into a file; IsOpen() tells whether the file could
     // be opened. A stored file is created or truncated.
     CArchive(const std::string& path, Mode mode);
+    // Loads from or stores into an open stream, which the archive closes.
+    CArchive(std::FILE* stream, Mode mode);
     ~CArchive();
 
     CArchive(const CArchive&) = delete;
@@ -55,7 +59,7 @@ public:
     // Flushes and closes a file archive; false after any write error. A
     // memory archive stays usable.
     bool Close();
-    // A write (or a file read) went wrong.
+    // A write or a file read went wrong.
     bool Failed() const { return m_failed; }
 
     // The bytes stored by a memory archive.
