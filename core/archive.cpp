@@ -42,6 +42,17 @@ void CArchive::FillBuffer()
         m_failed = true;
 }
 
+bool CArchive::AtEnd() const
+{
+    if (m_mode != load)
+        return false;
+    if (m_failed)
+        return true;
+    if (!m_file)
+        return m_srcPos == m_srcSize;
+    return m_bufPos == m_bufEnd && std::feof(m_file);
+}
+
 size_t CArchive::Read(void* buffer, size_t n)
 {
     if (m_mode != load || n == 0 || m_failed)

@@ -40,6 +40,9 @@ public:
     bool IsStoring() const { return m_mode == store; }
     bool IsOpen() const { return m_isOpen; }
 
+    // True when loading and nothing more can be read (after a file
+    // archive's read has found the end of the file or an error).
+    bool AtEnd() const;
     // Reads up to n bytes; returns the number delivered.
     size_t Read(void* buffer, size_t n);
     // Reads up to n bytes onto the end of `out`; returns the number

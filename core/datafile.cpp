@@ -57,6 +57,8 @@ void ReadRecord(CArchive& ar, Encode encode, Decode decode)
 {
     uint8_t bytes[N];
     const size_t got = ar.Read(bytes, N);
+    if (got == 0)
+        return;   // past the end of the data: every field keeps its value
     if (got < N) {
         uint8_t old[N];
         encode(old);
@@ -165,8 +167,16 @@ bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
     }
 
     // Records are added as they are read, never allocated up front from a
-    // count, so a short file costs no more than its contents.
+    // count while data remain, so a count the data do not back costs only
+    // the default members the format asks for.
     for (int32_t i = 0; i < count; ++i) {
+        if (ar.AtEnd()) {
+            // The data have ended: the remaining members keep their
+            // defaults, without points.
+            set.members.resize(size_t(count));
+            set.memberCount = count;
+            break;
+        }
         MemberRecord& member = set.members.emplace_back();
         set.memberCount = static_cast<int32_t>(set.members.size());
         IO::ReadMember(ar, member, version);

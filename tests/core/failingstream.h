@@ -2,6 +2,7 @@
 // A read-only stdio stream over bytes in memory whose reads fail with EIO
 // once `failAt` bytes have been delivered, as a disk with a bad sector does.
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>

@@ -1,0 +1,81 @@
+#pragma once
+// Shared pieces of the fuzz targets: a heap meter, a private temporary
+// folder, a check that stops the run with a message, and byte helpers.
+
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+using FuzzBytes = std::vector<uint8_t>;
+
+// Stops the run (libFuzzer saves the input) when a promise is broken.
+#define FUZZ_CHECK(condition)                                                                   \
+    do {                                                                                        \
+        if (!(condition)) {                                                                     \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
+            std::abort();                                                                       \
+        }                                                                                       \
+    } while (0)
+
+// Bytes live on the heap and the most that were live at once since Reset,
+// counted through the sanitizer's allocation hooks.
+class HeapMeter {
+public:
+    static void Reset()
+    {
+        Install();
+        s_peak = s_live.load();
+        s_base = s_live.load();
+    }
+    // The peak above the level at the last Reset.
+    static size_t Peak() { return s_peak > s_base ? size_t(s_peak - s_base) : 0; }
+
+private:
+    static void Install()
+    {
+        static const bool installed = [] {
+            __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+            return true;
+        }();
+        (void)installed;
+    }
+    static void OnMalloc(const volatile void*, size_t size)
+    {
+        const int64_t now = s_live += int64_t(size);
+        if (now > s_peak)
+            s_peak = now;
+    }
+    static void OnFree(const volatile void* p)
+    {
+        s_live -= int64_t(__sanitizer_get_allocated_size(const_cast<const void*>(p)));
+    }
+
+    static inline std::atomic<int64_t> s_live{0};
+    static inline int64_t s_peak = 0;
+    static inline int64_t s_base = 0;
+};
+
+// Points TMPDIR at a new folder of this process, removed at exit, so
+// settings files and temporary files of a run never touch the real ones.
+inline const std::string& FuzzTempFolder()
+{
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string& folder = *new std::string([] {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/crevon-fuzz-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        setenv("TMPDIR", pattern.c_str(), 1);
+        std::atexit([] { std::filesystem::remove_all(FuzzTempFolder()); });
+        return pattern;
+    }());
+    return folder;
+}
