@@ -186,6 +186,10 @@ bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
             return false;
         }
         for (int32_t j = 0; j < pointCount; ++j) {
+            if (ar.AtEnd()) {
+                member.points.resize(size_t(pointCount));   // default points
+                break;
+            }
             PointRecord& point = member.points.emplace_back();
             if (!ReadPointSharing(ar, point, version, TwinPoint(twin, size_t(i), size_t(j)), images)) {
                 set.RemoveAll();

@@ -92,9 +92,11 @@ void DataFiles()
         Put("corpus", target, "v2-cut-in-an-image.trb", Bytes(v2.begin(), v2.begin() + long(v2.size() / 3)));
         Put("corpus", target, "v2-negative-image-length.trb", Write(negative, &negative));
     }
-    // The document target opens, saves and reopens it several times, which
-    // takes seconds with the sanitizers: only the reader gets it as a seed.
-    Put("corpus", "datafile", "v2-100000-members-declared.trb", manyMembers);
+    // Not a fault, but the format's own bound, which a target must allow
+    // for; it takes seconds with the sanitizers, so it is checked with the
+    // regressions rather than fuzzed from.
+    Put("regressions", "datafile", "v2-100000-members-declared.trb", manyMembers);
+    Put("regressions", "document", "v2-100000-members-declared.trb", manyMembers);
     // An intact file that the document target reads with an I/O error a
     // third of the way in: it used to open as if the file ended there, and
     // a Save wrote the damaged data over the file.
