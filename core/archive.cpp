@@ -113,6 +113,22 @@ size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
     return done;
 }
 
+bool CArchive::SkipIfEqual(const uint8_t* expected, size_t n)
+{
+    if (m_mode != load || m_failed)
+        return false;
+    if (!m_file) {
+        if (m_srcSize - m_srcPos < n || std::memcmp(m_src + m_srcPos, expected, n) != 0)
+            return false;
+        m_srcPos += n;
+        return true;
+    }
+    if (m_bufEnd - m_bufPos < n || std::memcmp(m_buffer.data() + m_bufPos, expected, n) != 0)
+        return false;
+    m_bufPos += n;
+    return true;
+}
+
 void CArchive::Write(const void* buffer, size_t n)
 {
     if (m_mode != store || n == 0 || m_failed)

@@ -49,6 +49,10 @@ public:
     // appended. The vector grows only by the bytes delivered, so no room is
     // cleared beforehand only to be overwritten.
     size_t ReadAppend(std::vector<uint8_t>& out, size_t n);
+    // When the next n bytes are at hand (in memory or in the file buffer)
+    // and equal `expected`, consumes them and returns true; otherwise reads
+    // nothing and returns false.
+    bool SkipIfEqual(const uint8_t* expected, size_t n);
     // Appends n bytes.
     void Write(const void* buffer, size_t n);
     // Appends n zero bytes.

@@ -110,8 +110,8 @@ void ReadImage(CArchive& ar, size_t length, std::vector<uint8_t>& bytes)
 }
 
 // A point's image bytes, shared with its twin when they are equal. `scratch`
-// receives the bytes of an image that may be shared, so a shared image
-// allocates nothing.
+// receives the bytes of an image that may be shared and is not at hand in
+// the archive, so a shared image allocates nothing.
 struct ImageReader {
     std::vector<uint8_t> scratch;
 
@@ -123,6 +123,10 @@ struct ImageReader {
             ReadImage(ar, length, bytes);
             return MakeImageBytes(std::move(bytes));
         }
+        // Most images lie whole in the archive's buffer: compared there,
+        // an equal one is not even copied.
+        if (ar.SkipIfEqual(twin->image->data(), length))
+            return twin->image;
         ReadImage(ar, length, scratch);
         if (std::memcmp(twin->image->data(), scratch.data(), length) == 0)
             return twin->image;

@@ -624,9 +624,10 @@ TEST(DataFile, ReadErrorEndsTheDataAndIsReported)
 
 TEST(DataFile, BaselineImagesEqualToTheCurrentOnesShareTheirBytes)
 {
+    // Enough points that images cross the file archive's 1 MB buffer.
     samplegen::SampleOptions o;
     o.members = 2;
-    o.pointsPerMember = 3;
+    o.pointsPerMember = 30;
     const DataSet current = samplegen::MakeDataSet(o);
     DataSet changed = current;
     // One image differs (same length), one has another length, one point
@@ -643,16 +644,22 @@ TEST(DataFile, BaselineImagesEqualToTheCurrentOnesShareTheirBytes)
 
     CArchive out;
     CDataFileIO::WriteDataSet(out, changed);
-    CArchive in(out.GetBuffer().data(), out.GetBuffer().size());
-    DataSet read;
-    ASSERT_TRUE(CDataFileIO::ReadDataSet(in, read, twin));
-    CArchive again;
-    CDataFileIO::WriteDataSet(again, read);
-    EXPECT_EQ(again.GetBuffer(), out.GetBuffer());
-    for (size_t m = 0; m < 2; ++m) {
-        for (size_t i = 0; i < 3; ++i) {
-            const bool differs = (m == 0 && i == 1) || (m == 1 && i == 0) || (m == 1 && i == 2);
-            EXPECT_EQ(read.members[m].points[i].image == current.members[m].points[i].image, !differs) << m << i;
+    std::vector<uint8_t> bytes = out.TakeBuffer();
+    ASSERT_GT(bytes.size(), 1u << 20);
+    for (bool file : {false, true}) {
+        CArchive in = file ? CArchive(fmemopen(bytes.data(), bytes.size(), "rb"), CArchive::load)
+                           : CArchive(bytes.data(), bytes.size());
+        DataSet read;
+        ASSERT_TRUE(CDataFileIO::ReadDataSet(in, read, twin));
+        CArchive again;
+        CDataFileIO::WriteDataSet(again, read);
+        EXPECT_EQ(again.GetBuffer(), bytes);
+        for (size_t m = 0; m < 2; ++m) {
+            for (size_t i = 0; i < 30; ++i) {
+                const bool differs = (m == 0 && i == 1) || (m == 1 && i == 0) || (m == 1 && i == 29);
+                EXPECT_EQ(read.members[m].points[i].image == current.members[m].points[i].image, !differs)
+                    << file << " " << m << " " << i;
+            }
         }
     }
 }
