@@ -102,13 +102,13 @@ struct Costly {
 };
 
 const Costly kCostly[] = {
-    {"4096x4096 progressive, 10000 scans", {4096, 4096, 1, true, 0, 85, true}, 10000},
-    {"8192x4000 progressive, 500 scans", {8192, 4000, 1, true, 0, 85, true}, 500},
-    {"16x16 progressive, 300000 scans", {16, 16, 1, true, 0, 85, true}, 300000},
-    {"5792x5792 progressive grey", {5792, 5792, 1, true, 0, 85, true}, 0},
-    {"8192x8192 baseline colour", {8192, 8192, 3, false, 0, 85, true}, 0},
-    {"8192x8192 restart marker every MCU", {8192, 8192, 1, false, 1, 85, true}, 0},
-    {"640x480 colour progressive, 100 scans", {640, 480, 3, true, 0, 85, false}, 100},
+    {"4096x4096 progressive, 10000 scans", {4096, 4096, 1, 85, true, 0, 0, true}, 10000},
+    {"8192x4000 progressive, 500 scans", {8192, 4000, 1, 85, true, 0, 0, true}, 500},
+    {"16x16 progressive, 300000 scans", {16, 16, 1, 85, true, 0, 0, true}, 300000},
+    {"5792x5792 progressive grey", {5792, 5792, 1, 85, true, 0, 0, true}, 0},
+    {"8192x8192 baseline colour", {8192, 8192, 3, 85, false, 0, 0, true}, 0},
+    {"8192x8192 restart marker every MCU", {8192, 8192, 1, 85, false, 0, 1, true}, 0},
+    {"640x480 colour progressive, 100 scans", {640, 480, 3, 85, true, 0, 0, false}, 100},
 };
 
 void BM_CostlyImage(benchmark::State& state)

@@ -32,6 +32,9 @@ struct SampleFile {
     {
         samplegen::WriteSampleFile(file.path.string(), benchsample::LargeSetOptions(25));
         size = std::filesystem::file_size(file.path);
+        // Read once, so every timed read finds it in the page cache.
+        std::vector<uint8_t> bytes(size);
+        benchsample::ReadFile(file.path, bytes);
     }
 };
 

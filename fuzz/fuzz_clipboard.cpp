@@ -34,31 +34,6 @@ public:
     std::map<std::string, std::vector<uint8_t>> data;
 };
 
-FuzzBytes SetBytes(const DataSet& set)
-{
-    CArchive ar;
-    CDataFileIO::WriteDataSet(ar, set);
-    return ar.TakeBuffer();
-}
-
-// Three members of 0, 1 and 2 points with small images.
-DataSet StartSet()
-{
-    DataSet set;
-    for (int m = 0; m < 3; ++m) {
-        MemberRecord member;
-        std::snprintf(member.name, sizeof member.name, "M%d", m);
-        for (int p = 0; p < m; ++p) {
-            PointRecord point;
-            point.imageLength = 2 + p;
-            point.image = MakeImageBytes(FuzzBytes(size_t(point.imageLength), uint8_t(10 * m + p)));
-            CCrevonAppCore::AppendPoint(member, point);
-        }
-        CCrevonAppCore::AppendMember(set, member);
-    }
-    return set;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -90,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CCrevonAppCore::SetClipboard(&clipboard);
     const uint8_t a = size > 8 ? data[size - 1] : 0, b = size > 8 ? data[size - 2] : 0;
     for (int32_t op : {EDIT_PASTE, EDIT_INSERT_CLIP, EDIT_ADD_CLIP}) {
-        DataSet set = StartSet();
+        DataSet set = SmallSet({0, 1, 2});
         const FuzzBytes before = SetBytes(set);
         EditRecord edit;
         edit.op = op;

@@ -2,6 +2,11 @@
 // archive and the file archive read the same records, what was read writes
 // and reads back to the same bytes, and the heap stays within a bound of
 // the input.
+//
+// A few bytes may declare 100,000 members, which the format loads as default
+// members (about 50 MB); the reads and writes of such an input take
+// seconds with the sanitizers.
+// fuzz-timeout: 30
 #include <cstdio>
 
 #include "archive.h"

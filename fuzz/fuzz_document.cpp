@@ -33,13 +33,6 @@ struct Host : MessagePort, AppFlagsPort {
     bool GetSaveCheckedOnly() const override { return false; }
 };
 
-FuzzBytes SetBytes(const DataSet& set)
-{
-    CArchive ar;
-    CDataFileIO::WriteDataSet(ar, set);
-    return ar.TakeBuffer();
-}
-
 FuzzBytes Saved(CCrevonDoc& doc)
 {
     CArchive ar;
@@ -47,36 +40,20 @@ FuzzBytes Saved(CCrevonDoc& doc)
     return ar.TakeBuffer();
 }
 
-// A small document to open over or append to: two members of two points.
-DataSet StartSet()
-{
-    DataSet set;
-    for (int m = 0; m < 2; ++m) {
-        MemberRecord member;
-        std::snprintf(member.name, sizeof member.name, "M%d", m);
-        for (int p = 0; p < 2; ++p) {
-            PointRecord point;
-            std::snprintf(point.number, sizeof point.number, "%03d", p + 1);
-            point.imageLength = 3 + p;
-            point.image = MakeImageBytes(FuzzBytes(size_t(point.imageLength), uint8_t(m * 2 + p)));
-            CCrevonAppCore::AppendPoint(member, point);
-        }
-        CCrevonAppCore::AppendMember(set, member);
-    }
-    return set;
-}
-
 void Prepare(CCrevonDoc& doc, Host& host, bool append)
 {
     FuzzTempFolder();
     doc.SetPorts({&host, nullptr, &host, nullptr});
     host.append = append;
-    doc.m_current = StartSet();
-    doc.m_baseline = StartSet();
+    // A small document to open over or append to.
+    doc.m_current = SmallSet({2, 2});
+    doc.m_baseline = SmallSet({2, 2});
     doc.SetPathName("start.trb");
     doc.ReplaceMember(0, doc.m_current.members[1]);   // one undo step
     doc.SetModifiedFlag(true);
 }
+
+constexpr size_t kRoundTripMembers = 20000;
 
 size_t HeapAllowance(size_t inputSize)
 {
@@ -111,6 +88,10 @@ void PlainOpen(const uint8_t* data, size_t size)
     }
 
     // Save, reopen, save: the same bytes, and the reopen reports nothing.
+    // Tens of thousands of members take seconds each time with the
+    // sanitizers, and fuzz_datafile writes and rereads them already.
+    if (doc.m_current.members.size() + doc.m_baseline.members.size() > kRoundTripMembers)
+        return;
     const FuzzBytes saved = Saved(doc);
     CCrevonDoc reopened;
     Host quiet;

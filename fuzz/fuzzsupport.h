@@ -1,6 +1,6 @@
 #pragma once
 // Shared pieces of the fuzz targets: a heap meter, a private temporary
-// folder, a check that stops the run with a message, and byte helpers.
+// folder, a check that stops the run with a message, and small data sets.
 
 #include <sanitizer/allocator_interface.h>
 
@@ -9,10 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
+
+#include "archive.h"
+#include "crevonappcore.h"
+#include "datafile.h"
 
 using FuzzBytes = std::vector<uint8_t>;
 
@@ -78,4 +83,34 @@ inline const std::string& FuzzTempFolder()
         return pattern;
     }());
     return folder;
+}
+
+// A data set as the writer writes it.
+inline FuzzBytes SetBytes(const DataSet& set)
+{
+    CArchive ar;
+    CDataFileIO::WriteDataSet(ar, set);
+    return ar.TakeBuffer();
+}
+
+// Members "M0", "M1", ... with the given numbers of points; every point
+// has a few image bytes of its own.
+inline DataSet SmallSet(std::initializer_list<int> pointCounts)
+{
+    DataSet set;
+    int m = 0;
+    for (int count : pointCounts) {
+        MemberRecord member;
+        std::snprintf(member.name, sizeof member.name, "M%d", m);
+        for (int p = 0; p < count; ++p) {
+            PointRecord point;
+            std::snprintf(point.number, sizeof point.number, "%03d", p + 1);
+            point.imageLength = 2 + p;
+            point.image = MakeImageBytes(FuzzBytes(size_t(point.imageLength), uint8_t(10 * m + p)));
+            CCrevonAppCore::AppendPoint(member, point);
+        }
+        CCrevonAppCore::AppendMember(set, member);
+        ++m;
+    }
+    return set;
 }

@@ -8,10 +8,6 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <jpeglib.h>
-}
-
 #include "hostilejpeg.h"
 #include "jpegdecode.h"
 #include "samplegen.h"
@@ -20,59 +16,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct EncodeOptions {
-    int width = 640;
-    int height = 480;
-    int components = 1;
-    int quality = 85;
-    bool progressive = false;
-    int restartRows = 0;
-};
-
-// A textured test picture with a dark diagonal band, so every block holds
-// real detail.
-uint8_t Sample(int x, int y, int c, unsigned seed)
-{
-    const unsigned h = (unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ (seed * 83492791u) ^ unsigned(c * 977);
-    int v = 110 + int((x * 3 + y * 5 + c * 40) % 90) + int(h % 37);
-    if (std::abs((x - y * 4 / 3) - 40) < 6)
-        v = 20 + int(h % 15);
-    return uint8_t(std::clamp(v, 0, 255));
-}
+using EncodeOptions = samplegen::JpegKind;   // width, height, components, quality, progressive, restartRows
 
 Bytes Encode(const EncodeOptions& o, unsigned seed = 1)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(o.width);
-    cinfo.image_height = JDIMENSION(o.height);
-    cinfo.input_components = o.components;
-    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, o.quality, TRUE);
-    if (o.progressive)
-        jpeg_simple_progression(&cinfo);
-    cinfo.restart_in_rows = o.restartRows;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(o.width) * o.components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < o.width; ++x)
-            for (int c = 0; c < o.components; ++c)
-                row[size_t(x) * o.components + c] = Sample(x, y, c, seed);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    return samplegen::EncodeTestJpeg(o, seed);
 }
 
 std::string TempPath(const std::string& name)

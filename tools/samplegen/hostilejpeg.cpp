@@ -61,7 +61,7 @@ std::vector<Segment> Split(const std::vector<uint8_t>& jpeg)
 
 } // namespace
 
-std::vector<uint8_t> EncodeTestJpeg(const JpegKind& kind, uint32_t seed)
+std::vector<uint8_t> EncodeJpeg(const JpegKind& kind, const std::function<void(int, uint8_t*)>& fillRow)
 {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
@@ -73,19 +73,17 @@ std::vector<uint8_t> EncodeTestJpeg(const JpegKind& kind, uint32_t seed)
     cinfo.image_width = JDIMENSION(kind.width);
     cinfo.image_height = JDIMENSION(kind.height);
     cinfo.input_components = kind.components;
-    cinfo.in_color_space = kind.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.in_color_space = kind.components == 1 ? JCS_GRAYSCALE : kind.components == 4 ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, kind.quality, TRUE);
     if (kind.progressive)
         jpeg_simple_progression(&cinfo);
+    cinfo.restart_in_rows = kind.restartRows;
     cinfo.restart_interval = unsigned(kind.restartInterval);
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<uint8_t> row(size_t(kind.width) * kind.components);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < kind.width; ++x)
-            for (int c = 0; c < kind.components; ++c)
-                row[size_t(x) * kind.components + c] = kind.flat ? 128 : Texture(x, y, c, seed);
+        fillRow(int(cinfo.next_scanline), row.data());
         JSAMPROW p = row.data();
         jpeg_write_scanlines(&cinfo, &p, 1);
     }
@@ -94,6 +92,15 @@ std::vector<uint8_t> EncodeTestJpeg(const JpegKind& kind, uint32_t seed)
     std::vector<uint8_t> bytes(out, out + outSize);
     std::free(out);
     return bytes;
+}
+
+std::vector<uint8_t> EncodeTestJpeg(const JpegKind& kind, uint32_t seed)
+{
+    return EncodeJpeg(kind, [&](int y, uint8_t* row) {
+        for (int x = 0; x < kind.width; ++x)
+            for (int c = 0; c < kind.components; ++c)
+                row[size_t(x) * kind.components + c] = kind.flat ? 128 : Texture(x, y, c, seed);
+    });
 }
 
 std::vector<uint8_t> MakeManyScanJpeg(JpegKind kind, int scans)
