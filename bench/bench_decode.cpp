@@ -1,129 +1,136 @@
-// Point image decoding speed on generated crack images, in megapixels per
-// second, next to libjpeg-turbo's tjbench on the same JPEG files in the same
-// run. tjbench decodes to its default 24-bit output; the program decodes to
-// 8-bit grey.
+// Point image decoding. The speed on generated 640 x 480 crack images, in
+// megapixels per second, next to the same library (libjpeg-turbo, through
+// its own memory source) decoding the same JPEGs to the same 8-bit grey
+// output; and the time of the slowest images the decoder accepts or refuses
+// (progressive images of many scans, large declared frames), each of which
+// must stay well under a second.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <deque>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "benchsample.h"
+extern "C" {
+#include <jpeglib.h>
+}
+
+#include "hostilejpeg.h"
 #include "jpegdecode.h"
+#include "samplegen.h"
 
 namespace {
 
+using Bytes = std::vector<uint8_t>;
+
 constexpr double kMegapixels = JPEG_IMAGE_BYTES / 1e6;
 
-struct Images {
-    std::vector<std::vector<uint8_t>> jpegs;
-    std::deque<benchsample::TempFile> files;
-
-    Images()
-    {
-        for (int i = 0; i < 8; ++i) {
-            jpegs.push_back(samplegen::MakeCrackJpeg(200 + 10 * i, 240, 260 + 12 * i, 250 + i, 100 + i));
-            files.emplace_back("crevon_bench_decode_" + std::to_string(i) + ".jpg");
-            benchsample::WriteFile(files.back().path, jpegs.back());
-        }
-    }
-};
-
-Images& GetImages()
+const std::vector<Bytes>& CrackImages()
 {
-    static Images images;
+    static const std::vector<Bytes> images = [] {
+        std::vector<Bytes> v;
+        for (int i = 0; i < 8; ++i)
+            v.push_back(samplegen::MakeCrackJpeg(200 + 10 * i, 240, 260 + 12 * i, 250 + i, 100 + i));
+        return v;
+    }();
     return images;
+}
+
+// The library's plain decode of a 640 x 480 JPEG to grey rows in `dest`.
+bool ReferenceDecode(const Bytes& jpeg, uint8_t* dest)
+{
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_GRAYSCALE;
+    jpeg_start_decompress(&cinfo);
+    const bool fits = cinfo.output_width == JPEG_IMAGE_WIDTH && cinfo.output_height == JPEG_IMAGE_HEIGHT;
+    while (fits && cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = dest + size_t(cinfo.output_scanline) * JPEG_IMAGE_WIDTH;
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    if (fits)
+        jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return fits;
+}
+
+void SetRate(benchmark::State& state)
+{
+    state.counters["Mpixels/s"] =
+        benchmark::Counter(double(state.iterations()) * kMegapixels, benchmark::Counter::kIsRate);
 }
 
 void BM_DecodeJpeg(benchmark::State& state)
 {
-    const Images& images = GetImages();
-    std::vector<uint8_t> dest(JPEG_IMAGE_BYTES);
+    const std::vector<Bytes>& images = CrackImages();
+    Bytes dest(JPEG_IMAGE_BYTES);
     size_t i = 0;
     for (auto _ : state) {
-        const auto& jpeg = images.jpegs[i++ % images.jpegs.size()];
+        const Bytes& jpeg = images[i++ % images.size()];
         if (!CCrevonAppCore::DecodeJpeg(jpeg.data(), dest.data(), int64_t(jpeg.size())))
             state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(dest.data());
     }
-    state.counters["Mpixels/s"] =
-        benchmark::Counter(double(state.iterations()) * kMegapixels, benchmark::Counter::kIsRate);
+    SetRate(state);
 }
 BENCHMARK(BM_DecodeJpeg)->MinTime(2.0);
 
-// Our decode rate over all images for about a second.
-double MeasureOurs()
+void BM_LibraryDecodeToGrey(benchmark::State& state)
 {
-    const Images& images = GetImages();
-    std::vector<uint8_t> dest(JPEG_IMAGE_BYTES);
-    const auto start = std::chrono::steady_clock::now();
-    long decoded = 0;
-    double seconds = 0;
-    do {
-        for (const auto& jpeg : images.jpegs)
-            CCrevonAppCore::DecodeJpeg(jpeg.data(), dest.data(), int64_t(jpeg.size()));
-        decoded += long(images.jpegs.size());
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (seconds < 1.0);
-    return double(decoded) * kMegapixels / seconds;
-}
-
-// tjbench's decompression rate of one file (Mpixels/s), or 0.
-double Tjbench(const std::filesystem::path& file)
-{
-    const std::string cmd =
-        "tjbench '" + file.string() + "' -quiet -nowrite -benchtime 0.5 -warmup 0.2 2>/dev/null";
-    std::FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr)
-        return 0;
-    char line[512];
-    double rate = 0;
-    while (std::fgets(line, sizeof line, p) != nullptr) {
-        // The result row ends with the decompression rate.
-        std::string s(line);
-        if (s.find("GRAY") == std::string::npos)
-            continue;
-        const size_t end = s.find_last_not_of(" \t\r\n");
-        const size_t start = s.find_last_of(" \t", end);
-        rate = std::atof(s.substr(start + 1, end - start).c_str());
+    const std::vector<Bytes>& images = CrackImages();
+    Bytes dest(JPEG_IMAGE_BYTES);
+    size_t i = 0;
+    for (auto _ : state) {
+        if (!ReferenceDecode(images[i++ % images.size()], dest.data()))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(dest.data());
     }
-    pclose(p);
-    return rate;
+    SetRate(state);
 }
+BENCHMARK(BM_LibraryDecodeToGrey)->MinTime(2.0);
+
+// The costly kinds of image, each decoded (or refused) once per iteration.
+struct Costly {
+    const char* name;
+    samplegen::JpegKind kind;
+    int scans;   // 0: as encoded
+};
+
+const Costly kCostly[] = {
+    {"4096x4096 progressive, 10000 scans", {4096, 4096, 1, 85, true, 0, 0, true}, 10000},
+    {"8192x4000 progressive, 500 scans", {8192, 4000, 1, 85, true, 0, 0, true}, 500},
+    {"16x16 progressive, 300000 scans", {16, 16, 1, 85, true, 0, 0, true}, 300000},
+    {"5792x5792 progressive grey", {5792, 5792, 1, 85, true, 0, 0, true}, 0},
+    {"8192x8192 baseline colour", {8192, 8192, 3, 85, false, 0, 0, true}, 0},
+    {"8192x8192 restart marker every MCU", {8192, 8192, 1, 85, false, 0, 1, true}, 0},
+    {"640x480 colour progressive, 100 scans", {640, 480, 3, 85, true, 0, 0, false}, 100},
+};
+
+void BM_CostlyImage(benchmark::State& state)
+{
+    const Costly& c = kCostly[state.range(0)];
+    const Bytes jpeg = c.scans > 0 ? samplegen::MakeManyScanJpeg(c.kind, c.scans) : samplegen::EncodeTestJpeg(c.kind);
+    Bytes dest(JPEG_IMAGE_BYTES);
+    bool ok = false;
+    for (auto _ : state)
+        ok = CCrevonAppCore::DecodeJpeg(jpeg.data(), dest.data(), int64_t(jpeg.size()));
+    state.SetLabel(std::string(c.name) + (ok ? ": decoded" : ": refused"));
+    state.counters["KB"] = double(jpeg.size()) / 1024;
+}
+BENCHMARK(BM_CostlyImage)->DenseRange(0, int(std::size(kCostly)) - 1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    std::freopen("/dev/null", "w", stderr);   // the repeated scans' warnings
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    const Images& images = GetImages();
-    const double ours = MeasureOurs();
-    double sum = 0;
-    int runs = 0;
-    for (const auto& f : images.files) {
-        const double r = Tjbench(f.path);
-        if (r > 0) {
-            sum += r;
-            ++runs;
-        }
-    }
-    std::printf("\nDecode of %zu generated 640 x 480 JPEGs (%.0f KB average):\n", images.jpegs.size(),
-                [&] { double b = 0; for (const auto& j : images.jpegs) b += double(j.size()); return b / images.jpegs.size() / 1024; }());
-    std::printf("  DecodeJpeg (grey)      %8.1f Mpixels/s\n", ours);
-    if (runs == 0) {
-        std::printf("  tjbench                not available\n");
-        return 0;
-    }
-    const double tj = sum / runs;
-    std::printf("  tjbench (default BGR)  %8.1f Mpixels/s\n", tj);
-    std::printf("  tjbench / DecodeJpeg   %8.2f (target at most 1.3)\n", tj / ours);
     return 0;
 }

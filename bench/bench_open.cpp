@@ -1,9 +1,22 @@
 // Opening a ~200 MB data file through the document against reading the
-// same file's bytes into memory (into a buffer in use, and into a fresh one).
+// same file's bytes into memory. Both work on fresh memory, as a user's
+// first open does: the memory a previous iteration freed is handed back to
+// the system first (outside the timing), so every iteration pays for its
+// pages. The file's baseline equals its current data but for a few marks
+// (as trbtool generates it), so its images are held once: the open's peak
+// memory is reported against the file size (target at most 0.6) and its
+// time against the raw read (target at most 1.1).
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "benchsample.h"
@@ -19,6 +32,9 @@ struct SampleFile {
     {
         samplegen::WriteSampleFile(file.path.string(), benchsample::LargeSetOptions(25));
         size = std::filesystem::file_size(file.path);
+        // Read once, so every timed read finds it in the page cache.
+        std::vector<uint8_t> bytes(size);
+        benchsample::ReadFile(file.path, bytes);
     }
 };
 
@@ -28,42 +44,81 @@ SampleFile& GetFile()
     return file;
 }
 
-void ReadWhole(benchmark::State& state, std::vector<uint8_t>& bytes)
+// Hands freed heap memory back to the system, so the next allocations get
+// fresh pages.
+void ReturnFreedMemory()
 {
-    if (!benchsample::ReadFile(GetFile().file.path, bytes))
-        state.SkipWithError("short read");
-    benchmark::DoNotOptimize(bytes.data());
+    malloc_trim(0);
 }
 
-void BM_RawRead(benchmark::State& state)
+// A field of /proc/self/status in bytes (VmRSS, VmHWM).
+uint64_t StatusBytes(const std::string& field)
 {
-    std::vector<uint8_t> bytes(GetFile().size);   // touched once, outside the timing
-    for (auto _ : state)
-        ReadWhole(state, bytes);
-    benchsample::SetBytesProcessed(state, GetFile().size);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stoull(line.substr(field.size() + 1)) * 1024;
+    return 0;
 }
-BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The same into a newly allocated buffer each time (fresh pages).
+// Resets the process's peak resident size to its current size.
+bool ResetPeakMemory()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return bool(clear.flush());
+}
+
 void BM_RawReadFreshBuffer(benchmark::State& state)
 {
+    const SampleFile& f = GetFile();
+    std::unique_ptr<uint8_t[]> bytes;
     for (auto _ : state) {
-        std::vector<uint8_t> bytes(GetFile().size);
-        ReadWhole(state, bytes);
+        state.PauseTiming();
+        bytes.reset();
+        ReturnFreedMemory();
+        state.ResumeTiming();
+        bytes.reset(new uint8_t[f.size]);   // not cleared: the read fills it
+        std::FILE* in = std::fopen(f.file.path.c_str(), "rb");
+        const size_t got = in ? std::fread(bytes.get(), 1, f.size, in) : 0;
+        if (in)
+            std::fclose(in);
+        if (got != f.size)
+            state.SkipWithError("short read");
+        benchmark::DoNotOptimize(bytes.get());
     }
-    benchsample::SetBytesProcessed(state, GetFile().size);
+    benchsample::SetBytesProcessed(state, f.size);
 }
 BENCHMARK(BM_RawReadFreshBuffer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_OpenDocument(benchmark::State& state)
 {
     const SampleFile& f = GetFile();
+    std::optional<CCrevonDoc> doc;
     for (auto _ : state) {
-        CCrevonDoc doc;
-        if (!doc.OnOpenDocument(f.file.path.string()) || doc.m_current.memberCount != 100)
+        state.PauseTiming();
+        doc.reset();
+        ReturnFreedMemory();
+        state.ResumeTiming();
+        doc.emplace();
+        if (!doc->OnOpenDocument(f.file.path.string()) || doc->m_current.memberCount != 100)
             state.SkipWithError("open failed");
-        benchmark::DoNotOptimize(doc.m_current.members.data());
+        benchmark::DoNotOptimize(doc->m_current.members.data());
     }
+    doc.reset();
+    ReturnFreedMemory();
+
+    // The peak resident memory the open adds, once.
+    const uint64_t before = StatusBytes("VmRSS");
+    if (ResetPeakMemory()) {
+        CCrevonDoc measured;
+        measured.OnOpenDocument(f.file.path.string());
+        const uint64_t peak = StatusBytes("VmHWM") - before;
+        state.counters["peak_MB"] = double(peak) / 1e6;
+        state.counters["peak_per_file_byte"] = double(peak) / double(f.size);
+    }
+    state.counters["file_MB"] = double(f.size) / 1e6;
     benchsample::SetBytesProcessed(state, f.size);
 }
 BENCHMARK(BM_OpenDocument)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -15,9 +15,13 @@ CArchive::CArchive(const uint8_t* data, size_t size)
 
 CArchive::CArchive() : m_mode(store) {}
 
-CArchive::CArchive(const std::string& path, Mode mode) : m_mode(mode)
+CArchive::CArchive(const std::string& path, Mode mode)
+    : CArchive(std::fopen(path.c_str(), mode == load ? "rb" : "wb"), mode)
 {
-    m_file = std::fopen(path.c_str(), mode == load ? "rb" : "wb");
+}
+
+CArchive::CArchive(std::FILE* stream, Mode mode) : m_mode(mode), m_file(stream)
+{
     m_isOpen = m_file != nullptr;
     if (!m_isOpen)
         m_failed = true;
@@ -38,9 +42,20 @@ void CArchive::FillBuffer()
         m_failed = true;
 }
 
+bool CArchive::AtEnd() const
+{
+    if (m_mode != load)
+        return false;
+    if (m_failed)
+        return true;
+    if (!m_file)
+        return m_srcPos == m_srcSize;
+    return m_bufPos == m_bufEnd && std::feof(m_file);
+}
+
 size_t CArchive::Read(void* buffer, size_t n)
 {
-    if (m_mode != load || n == 0)
+    if (m_mode != load || n == 0 || m_failed)
         return 0;
     uint8_t* out = static_cast<uint8_t*>(buffer);
     if (!m_file) {
@@ -61,7 +76,7 @@ size_t CArchive::Read(void* buffer, size_t n)
                 return done + got;
             }
             FillBuffer();
-            if (m_bufEnd == 0)
+            if (m_bufEnd == 0 || m_failed)
                 break;
         }
         const size_t take = std::min(n - done, m_bufEnd - m_bufPos);
@@ -74,7 +89,7 @@ size_t CArchive::Read(void* buffer, size_t n)
 
 size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
 {
-    if (m_mode != load || n == 0)
+    if (m_mode != load || n == 0 || m_failed)
         return 0;
     if (!m_file) {
         const size_t got = std::min(n, m_srcSize - m_srcPos);
@@ -86,7 +101,7 @@ size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
     while (done < n) {
         if (m_bufPos == m_bufEnd) {
             FillBuffer();
-            if (m_bufEnd == 0)
+            if (m_bufEnd == 0 || m_failed)
                 break;
         }
         const size_t take = std::min(n - done, m_bufEnd - m_bufPos);
@@ -96,6 +111,22 @@ size_t CArchive::ReadAppend(std::vector<uint8_t>& out, size_t n)
         done += take;
     }
     return done;
+}
+
+bool CArchive::SkipIfEqual(const uint8_t* expected, size_t n)
+{
+    if (m_mode != load || m_failed)
+        return false;
+    if (!m_file) {
+        if (m_srcSize - m_srcPos < n || std::memcmp(m_src + m_srcPos, expected, n) != 0)
+            return false;
+        m_srcPos += n;
+        return true;
+    }
+    if (m_bufEnd - m_bufPos < n || std::memcmp(m_buffer.data() + m_bufPos, expected, n) != 0)
+        return false;
+    m_bufPos += n;
+    return true;
 }
 
 void CArchive::Write(const void* buffer, size_t n)

@@ -3,9 +3,11 @@
 // into memory or a file. It only moves bytes; the record layouts live in
 // datafile.h.
 //
-// Loading: Read() returns fewer bytes than asked for at the end of the data
-// and never fails otherwise; the caller's buffer keeps its old contents past
-// the bytes delivered.
+// Loading: Read() returns fewer bytes than asked for at the end of the data;
+// the caller's buffer keeps its old contents past the bytes delivered. A
+// read error of a file archive also ends the data, but sets the error flag
+// (Failed()), so a reader can tell damaged input from a short file; nothing
+// is read after an error.
 // Storing: Write() never reports; a failed write sets the error flag, which
 // Close() (or Failed()) reports, and later writes are dropped.
 
@@ -27,6 +29,8 @@ public:
     // Loads from or stores into a file; IsOpen() tells whether the file could
     // be opened. A stored file is created or truncated.
     CArchive(const std::string& path, Mode mode);
+    // Loads from or stores into an open stream, which the archive closes.
+    CArchive(std::FILE* stream, Mode mode);
     ~CArchive();
 
     CArchive(const CArchive&) = delete;
@@ -36,12 +40,19 @@ public:
     bool IsStoring() const { return m_mode == store; }
     bool IsOpen() const { return m_isOpen; }
 
+    // True when loading and nothing more can be read (after a file
+    // archive's read has found the end of the file or an error).
+    bool AtEnd() const;
     // Reads up to n bytes; returns the number delivered.
     size_t Read(void* buffer, size_t n);
     // Reads up to n bytes onto the end of `out`; returns the number
     // appended. The vector grows only by the bytes delivered, so no room is
     // cleared beforehand only to be overwritten.
     size_t ReadAppend(std::vector<uint8_t>& out, size_t n);
+    // When the next n bytes are at hand (in memory or in the file buffer)
+    // and equal `expected`, consumes them and returns true; otherwise reads
+    // nothing and returns false.
+    bool SkipIfEqual(const uint8_t* expected, size_t n);
     // Appends n bytes.
     void Write(const void* buffer, size_t n);
     // Appends n zero bytes.
@@ -55,7 +66,7 @@ public:
     // Flushes and closes a file archive; false after any write error. A
     // memory archive stays usable.
     bool Close();
-    // A write (or a file read) went wrong.
+    // A write or a file read went wrong.
     bool Failed() const { return m_failed; }
 
     // The bytes stored by a memory archive.

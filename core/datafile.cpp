@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "recordcodec.h"
 
@@ -56,6 +57,8 @@ void ReadRecord(CArchive& ar, Encode encode, Decode decode)
 {
     uint8_t bytes[N];
     const size_t got = ar.Read(bytes, N);
+    if (got == 0)
+        return;   // past the end of the data: every field keeps its value
     if (got < N) {
         uint8_t old[N];
         encode(old);
@@ -85,9 +88,74 @@ int CDataFileIO::ReadHeader(CArchive& ar, DataSet& set)
     return version;
 }
 
+namespace {
+
+// The point of `twin` at the same indices, or none.
+const PointRecord* TwinPoint(const DataSet* twin, size_t member, size_t point)
+{
+    if (twin == nullptr || member >= twin->members.size())
+        return nullptr;
+    const CowVector<PointRecord>& points = twin->members[member].points;
+    return point < points.size() ? &points[point] : nullptr;
+}
+
+// Reads `length` image bytes into `bytes`, zeros past the end of the data.
+void ReadImage(CArchive& ar, size_t length, std::vector<uint8_t>& bytes)
+{
+    // Filled straight from the archive; only the missing tail is zeroed.
+    bytes.clear();
+    bytes.reserve(length);
+    ar.ReadAppend(bytes, length);
+    bytes.resize(length);
+}
+
+// A point's image bytes, shared with its twin when they are equal. `scratch`
+// receives the bytes of an image that may be shared and is not at hand in
+// the archive, so a shared image allocates nothing.
+struct ImageReader {
+    std::vector<uint8_t> scratch;
+
+    ImageBytes Read(CArchive& ar, size_t length, const PointRecord* twin)
+    {
+        const bool mayShare = twin != nullptr && twin->image && twin->image->size() == length;
+        if (!mayShare) {
+            std::vector<uint8_t> bytes;
+            ReadImage(ar, length, bytes);
+            return MakeImageBytes(std::move(bytes));
+        }
+        // Most images lie whole in the archive's buffer: compared there,
+        // an equal one is not even copied.
+        if (ar.SkipIfEqual(twin->image->data(), length))
+            return twin->image;
+        ReadImage(ar, length, scratch);
+        if (std::memcmp(twin->image->data(), scratch.data(), length) == 0)
+            return twin->image;
+        return MakeImageBytes(std::exchange(scratch, {}));
+    }
+};
+
+bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin);
+bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images);
+
+} // namespace
+
 bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set)
 {
-    const int version = ReadHeader(ar, set);
+    return ReadSet(ar, set, nullptr);
+}
+
+bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin)
+{
+    return ReadSet(ar, set, &twin);
+}
+
+namespace {
+
+bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
+{
+    using IO = CDataFileIO;
+    ImageReader images;
+    const int version = IO::ReadHeader(ar, set);
     if (version < 0)
         return false;
     set.RemoveAll();
@@ -98,24 +166,36 @@ bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set)
         if (ar.Read(countBytes, 4) < 4)
             return false;
         count = LoadLE<int32_t>(countBytes);
-        if (count < 0 || count > MAX_MEMBERS)
+        if (count < 0 || count > IO::MAX_MEMBERS)
             return false;
     }
 
     // Records are added as they are read, never allocated up front from a
-    // count, so a short file costs no more than its contents.
+    // count while data remain, so a count the data do not back costs only
+    // the default members the format asks for.
     for (int32_t i = 0; i < count; ++i) {
+        if (ar.AtEnd()) {
+            // The data have ended: the remaining members keep their
+            // defaults, without points.
+            set.members.resize(size_t(count));
+            set.memberCount = count;
+            break;
+        }
         MemberRecord& member = set.members.emplace_back();
         set.memberCount = static_cast<int32_t>(set.members.size());
-        ReadMember(ar, member, version);
+        IO::ReadMember(ar, member, version);
         const int32_t pointCount = member.pointCount;
-        if (pointCount < 0 || pointCount > MAX_POINTS) {
+        if (pointCount < 0 || pointCount > IO::MAX_POINTS) {
             set.RemoveAll();
             return false;
         }
         for (int32_t j = 0; j < pointCount; ++j) {
+            if (ar.AtEnd()) {
+                member.points.resize(size_t(pointCount));   // default points
+                break;
+            }
             PointRecord& point = member.points.emplace_back();
-            if (!ReadPoint(ar, point, version)) {
+            if (!ReadPointSharing(ar, point, version, TwinPoint(twin, size_t(i), size_t(j)), images)) {
                 set.RemoveAll();
                 return false;
             }
@@ -123,6 +203,8 @@ bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set)
     }
     return true;
 }
+
+} // namespace
 
 void CDataFileIO::ReadMember(CArchive& ar, MemberRecord& member, int version)
 {
@@ -138,30 +220,34 @@ void CDataFileIO::ReadMember(CArchive& ar, MemberRecord& member, int version)
 
 bool CDataFileIO::ReadPoint(CArchive& ar, PointRecord& point, int version)
 {
+    ImageReader images;
+    return ReadPointSharing(ar, point, version, nullptr, images);
+}
+
+namespace {
+
+bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images)
+{
+    using IO = CDataFileIO;
     if (version != 1 && version != 2)
         return false;
     point.ClearImage();
-    ReadRecord<POINT_RECORD_SIZE>(
+    ReadRecord<IO::POINT_RECORD_SIZE>(
         ar, [&](uint8_t* out) { EncodePoint(point, out); },
         [&](const uint8_t* in) { DecodePoint(in, point); });
     Terminate(point.number);
     Terminate(point.remark);
     if (point.imageLength > 0) {
-        if (point.imageLength > MAX_IMAGE_BYTES) {
+        if (point.imageLength > IO::MAX_IMAGE_BYTES) {
             point.imageLength = 0;
             return false;
         }
-        // The image is filled straight from the archive; only the bytes
-        // past the end of the data are zeroed.
-        const size_t length = static_cast<size_t>(point.imageLength);
-        std::vector<uint8_t> bytes;
-        bytes.reserve(length);
-        ar.ReadAppend(bytes, length);
-        bytes.resize(length);
-        point.image = MakeImageBytes(std::move(bytes));
+        point.image = images.Read(ar, static_cast<size_t>(point.imageLength), twin);
     }
     return true;
 }
+
+} // namespace
 
 void CDataFileIO::ReadDateTime(CArchive& ar, DateTimeStamp& stamp)
 {

@@ -42,6 +42,10 @@ public:
     // unchanged) or a count or length is out of range (the set is left empty
     // with the file's header).
     static bool ReadDataSet(CArchive& ar, DataSet& set);
+    // The same, for the second data set of a file: an image whose bytes
+    // equal those of the point at the same member and point index of
+    // `twin` shares that point's (immutable) buffer instead of a copy.
+    static bool ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin);
     // Frees the member's points and reads its 318-byte record (the points
     // follow in the file and are read by the caller). Reads nothing unless
     // version is 1 or 2.

@@ -16,24 +16,13 @@ DataSet UnreadSet()
     return set;
 }
 
-// Reads one data set; a refused header leaves `set` as it was.
-bool ReadInto(CArchive& ar, DataSet& set, bool& headerRefused)
-{
-    DataSet read = UnreadSet();
-    const bool ok = CDataFileIO::ReadDataSet(ar, read);
-    headerRefused = !ok && read.header.version == 0;
-    if (!headerRefused)
-        set = std::move(read);
-    return ok;
-}
-
 // The second data set of a version-2 file, or a copy of the first when it
-// is a version-1 file or its second set cannot be read.
+// is a version-1 file or its second set cannot be read. Images equal to the
+// first set's at the same place share their bytes.
 DataSet ReadBaseline(CArchive& ar, const DataSet& first)
 {
     DataSet baseline;
-    bool headerRefused = false;
-    if (first.header.version == 2 && ReadInto(ar, baseline, headerRefused))
+    if (first.header.version == 2 && CDataFileIO::ReadDataSet(ar, baseline, first))
         return baseline;
     CCrevonAppCore::CopyDataSet(first, baseline);
     return baseline;
@@ -73,34 +62,35 @@ bool CCrevonDoc::OnOpenDocument(const std::string& path)
         ShowMessage(DOC_TEXT_OPEN_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
         return false;
     }
+    return OnOpenDocument(ar, path);
+}
+
+bool CCrevonDoc::OnOpenDocument(CArchive& ar, const std::string& path)
+{
     const bool append = AppendOnOpen();
     BeginWaitCursor();
     Serialize(ar);
     EndWaitCursor();
-    switch (m_lastLoad) {
-    case LOAD_OK:
+    if (m_lastLoad == LOAD_OK) {
         // An append has marked the document modified already.
         if (!append)
             SetModifiedFlag(false);
         SetPathName(path);
-        break;
-    case LOAD_HEADER_REFUSED:
-    case LOAD_FAILED:
-        // A failed append changes nothing, its modified state included.
-        if (append)
-            break;
-        SetModifiedFlag(false);
-        // The current data are gone after a failure past the header: never
-        // let a plain Save write what is left over a file.
-        // The views still show the data that are gone: refresh them.
-        if (m_lastLoad == LOAD_FAILED) {
-            SetPathName("");
-            SetTitle(DOC_TEXT_UNTITLED);
-            UpdateViews(nullptr, 0);
-        }
-        break;
+        return true;
     }
-    return true;
+    // A failed append changes nothing, its modified state included.
+    if (append)
+        return m_lastLoad != LOAD_READ_ERROR;
+    SetModifiedFlag(false);
+    // The current data are gone after a failure past the header or a read
+    // error: never let a plain Save write what is left over a file.
+    // The views still show the data that are gone: refresh them.
+    if (m_lastLoad != LOAD_HEADER_REFUSED) {
+        SetPathName("");
+        SetTitle(DOC_TEXT_UNTITLED);
+        UpdateViews(nullptr, 0);
+    }
+    return m_lastLoad != LOAD_READ_ERROR;
 }
 
 bool CCrevonDoc::OnSaveDocument(const std::string& path)
@@ -177,6 +167,10 @@ void CCrevonDoc::Serialize(CArchive& ar)
 bool CCrevonDoc::Load(CArchive& ar)
 {
     m_lastLoad = AppendOnOpen() ? LoadAppend(ar) : LoadReplace(ar);
+    if (m_lastLoad == LOAD_READ_ERROR) {
+        ShowMessage(DOC_TEXT_OPEN_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
+        return false;
+    }
     if (m_lastLoad != LOAD_OK) {
         ShowMessage(DOC_TEXT_BAD_DATA, DOC_MB_OK);
         return false;
@@ -184,12 +178,39 @@ bool CCrevonDoc::Load(CArchive& ar)
     return true;
 }
 
+CCrevonDoc::LoadResult CCrevonDoc::ReadFileSets(CArchive& ar, DataSet& first, DataSet& second)
+{
+    first = UnreadSet();
+    const bool ok = ReadDataSet(ar, first);
+    if (ok)
+        second = ReadBaseline(ar, first);
+    // A read error is damage, not the end of the data: nothing that was
+    // read counts, and the caller has changed nothing yet.
+    if (ar.Failed())
+        return LOAD_READ_ERROR;
+    if (!ok)
+        return first.header.version == 0 ? LOAD_HEADER_REFUSED : LOAD_FAILED;
+    return LOAD_OK;
+}
+
 CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
 {
-    bool headerRefused = false;
-    if (!ReadInto(ar, m_current, headerRefused))
-        return headerRefused ? LOAD_HEADER_REFUSED : LOAD_FAILED;
-    m_baseline = ReadBaseline(ar, m_current);
+    DataSet first, second;
+    const LoadResult result = ReadFileSets(ar, first, second);
+    switch (result) {
+    case LOAD_HEADER_REFUSED:
+        return result;
+    case LOAD_READ_ERROR:
+        m_current.RemoveAll();
+        return result;
+    case LOAD_FAILED:
+        m_current = std::move(first);   // empty, with the file's header
+        return result;
+    case LOAD_OK:
+        break;
+    }
+    m_current = std::move(first);
+    m_baseline = std::move(second);
     ResetSelection();
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
@@ -199,10 +220,10 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
 
 CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
 {
-    DataSet first = UnreadSet();
-    if (!ReadDataSet(ar, first))
-        return first.header.version == 0 ? LOAD_HEADER_REFUSED : LOAD_FAILED;
-    DataSet second = ReadBaseline(ar, first);
+    DataSet first, second;
+    const LoadResult result = ReadFileSets(ar, first, second);
+    if (result != LOAD_OK)
+        return result;
 
     const int firstAppended = m_current.memberCount;
     AppendDataSet(std::move(first), m_current);

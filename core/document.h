@@ -38,15 +38,19 @@ public:
     // New: the path is emptied and the document counts as unmodified; the
     // data are left alone (the New command resets them).
     bool OnNewDocument();
-    // Reads the file (replacing or appending, see Load). False only when the
-    // file cannot be opened (a message says so). After a load:
+    // Reads the file (replacing or appending, see Load). False when the
+    // file cannot be opened or a read error interrupts it ("打开文件失败！"
+    // says so). After a load:
     //  - plain open: the file's path and title, unmodified;
     //  - append: modified, the file's path and title;
     //  - unreadable header: path, title and data as they were, unmodified;
-    //  - a failed append: nothing changes;
-    //  - failure after the header (current data emptied): untitled, so that
-    //    a plain Save asks for a name, unmodified, views refreshed.
+    //  - a failed append (read error included): nothing changes;
+    //  - failure after the header or a read error (current data emptied):
+    //    untitled, so that a plain Save asks for a name, unmodified, views
+    //    refreshed.
     bool OnOpenDocument(const std::string& path);
+    // The same from an archive already opened on path.
+    bool OnOpenDocument(CArchive& ar, const std::string& path);
     // Writes the document to path as a whole: a new file beside it, flushed
     // and renamed over it. On failure the old file is untouched and a
     // message says so. On success the document counts as unmodified.
@@ -63,7 +67,8 @@ public:
     void Serialize(CArchive& ar);
     // Reads a data file, replacing the data or (with m_bAppendOnOpen)
     // appending the file's members. False and "数据信息错误！" when its first
-    // data set cannot be read.
+    // data set cannot be read; false and "打开文件失败！" after a read error
+    // (appending then changes nothing, replacing empties the current data).
     bool Load(CArchive& ar);
     // Writes the current data (only the ticked part with
     // m_bSaveCheckedOnly), then the whole baseline, both as version 2.
@@ -108,8 +113,11 @@ public:
     EditStack m_redo;
 
 private:
-    enum LoadResult { LOAD_OK, LOAD_HEADER_REFUSED, LOAD_FAILED };
+    enum LoadResult { LOAD_OK, LOAD_HEADER_REFUSED, LOAD_FAILED, LOAD_READ_ERROR };
 
+    // Reads the file's data sets into `first` and `second` (the baseline)
+    // without touching the document.
+    static LoadResult ReadFileSets(CArchive& ar, DataSet& first, DataSet& second);
     LoadResult LoadReplace(CArchive& ar);
     LoadResult LoadAppend(CArchive& ar);
     // Performs a replace record carrying the new item and pushes its

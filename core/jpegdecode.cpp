@@ -105,6 +105,31 @@ struct DecodeError {
     jmp_buf jump;
 };
 
+// Bounds the decoding work: the library calls the monitor before each step
+// of reading the scans, and the decode fails once the scans read so far
+// cost more than JPEG_MAX_SCAN_WORK.
+struct WorkMonitor {
+    jpeg_progress_mgr pub;
+    long long scanCost;   // blocks of the frame plus the per-scan setup
+};
+
+void MonitorWork(j_common_ptr common)
+{
+    auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    const auto* monitor = reinterpret_cast<WorkMonitor*>(cinfo->progress);
+    if (static_cast<long long>(cinfo->input_scan_number) * monitor->scanCost > JPEG_MAX_SCAN_WORK)
+        ERREXIT(cinfo, JERR_IMAGE_TOO_BIG);
+}
+
+// The frame's blocks over all components (known once the header is read).
+long long FrameBlocks(j_decompress_ptr cinfo)
+{
+    long long blocks = 0;
+    for (int c = 0; c < cinfo->num_components; ++c)
+        blocks += static_cast<long long>(cinfo->comp_info[c].width_in_blocks) * cinfo->comp_info[c].height_in_blocks;
+    return blocks;
+}
+
 // Every library error ends the current decode only.
 void ErrorExit(j_common_ptr cinfo)
 {
@@ -114,8 +139,8 @@ void ErrorExit(j_common_ptr cinfo)
 // One decode into `work`. The library may jump back here from any call
 // below, so this frame and the library's hold only plain C data; the
 // caller destroys the decompression object either way.
-bool RunDecode(j_decompress_ptr cinfo, DecodeError* err, const uint8_t* bytes, size_t length,
-               uint8_t* work)
+bool RunDecode(j_decompress_ptr cinfo, DecodeError* err, WorkMonitor* monitor, const uint8_t* bytes,
+               size_t length, uint8_t* work)
 {
     if (setjmp(err->jump))
         return false;
@@ -128,24 +153,30 @@ bool RunDecode(j_decompress_ptr cinfo, DecodeError* err, const uint8_t* bytes, s
     if (cinfo->image_width > JDIMENSION(JPEG_MAX_SIDE) || cinfo->image_height > JDIMENSION(JPEG_MAX_SIDE))
         return false;
     cinfo->out_color_space = JCS_GRAYSCALE;   // colour images decode to their luminance
+    monitor->pub.progress_monitor = MonitorWork;
+    monitor->scanCost = FrameBlocks(cinfo) + JPEG_SCAN_OVERHEAD_BLOCKS;
+    cinfo->progress = &monitor->pub;
     JSAMPARRAY row = InitJpegRowBuffer(cinfo);
     jpeg_start_decompress(cinfo);
 
     const size_t columns = std::min<size_t>(cinfo->output_width, JPEG_IMAGE_WIDTH);
     size_t r = 0;
-    while (cinfo->output_scanline < cinfo->output_height) {
+    // Rows past the 480th are never stored, so they are not decoded either:
+    // the decode stops there, whatever height the image declares.
+    while (cinfo->output_scanline < cinfo->output_height && r < size_t(JPEG_IMAGE_HEIGHT)) {
         if (jpeg_read_scanlines(cinfo, row, 1) != 1)
             return false;
-        if (r < size_t(JPEG_IMAGE_HEIGHT)) {
-            uint8_t* out = work + r * JPEG_IMAGE_WIDTH;
-            std::memcpy(out, row[0], columns);
-            std::memset(out + columns, JPEG_PAD_VALUE, JPEG_IMAGE_WIDTH - columns);
-        }
+        uint8_t* out = work + r * JPEG_IMAGE_WIDTH;
+        std::memcpy(out, row[0], columns);
+        std::memset(out + columns, JPEG_PAD_VALUE, JPEG_IMAGE_WIDTH - columns);
         ++r;
     }
     if (r < size_t(JPEG_IMAGE_HEIGHT))
         std::memset(work + r * JPEG_IMAGE_WIDTH, JPEG_PAD_VALUE, (JPEG_IMAGE_HEIGHT - r) * JPEG_IMAGE_WIDTH);
-    jpeg_finish_decompress(cinfo);
+    if (cinfo->output_scanline < cinfo->output_height)
+        jpeg_abort_decompress(cinfo);
+    else
+        jpeg_finish_decompress(cinfo);
     return true;
 }
 
@@ -167,7 +198,9 @@ bool CCrevonAppCore::DecodeJpeg(const uint8_t* bytes, uint8_t* dest, int64_t len
     DecodeError err;
     cinfo.err = jpeg_std_error(&err.pub);
     err.pub.error_exit = ErrorExit;
-    const bool ok = RunDecode(&cinfo, &err, bytes, static_cast<size_t>(length), work);
+    WorkMonitor monitor;
+    std::memset(&monitor, 0, sizeof monitor);
+    const bool ok = RunDecode(&cinfo, &err, &monitor, bytes, static_cast<size_t>(length), work);
     jpeg_destroy_decompress(&cinfo);
     if (ok && dest != nullptr)
         std::memcpy(dest, work, JPEG_IMAGE_BYTES);

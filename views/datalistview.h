@@ -3,8 +3,9 @@
 // (a grid over the whole client), as thumbnails,
 // or as one enlarged image with its crack-edge marks, ruler, width value and
 // point information. The grey images are scaled nearest-neighbour into a
-// client-size buffer in the screen's pixel format, copied into a working
-// image, the overlays drawn there, and the working image painted.
+// client-size buffer in the screen's pixel format, which at 32 bits is the
+// working image itself (other depths are converted into one), the overlays
+// drawn there, and the working image painted.
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -73,6 +74,11 @@ public:
     void CreateMemoryDC(bool fill = true);
     void ReleaseMemoryDC();
     const uint8_t* GetPointImage(int member, int point);
+    // Whitens the buffer and scales the shown images of the last layout
+    // into it from the cache.
+    void PaintImages(QImage& buffer);
+    // A buffer to reuse for the next pixel buffer, or none.
+    QImage TakeSpareBuffer();
     ViewSize GetImageSize(int zoom) const;
     void PlaceButtons();
 

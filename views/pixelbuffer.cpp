@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,15 +64,13 @@ QImage::Format PixelBufferFormat(int bits)
     }
 }
 
-QImage MakePixelBuffer(int width, int height, int bits, QImage reuse)
+QImage AllocPixelBuffer(int width, int height, int bits, QImage reuse)
 {
     if (width <= 0 || height <= 0)
         return {};
     const QImage::Format format = PixelBufferFormat(bits);
-    if (reuse.width() == width && reuse.height() == height && reuse.format() == format) {
-        std::memset(reuse.bits(), 255, static_cast<size_t>(reuse.sizeInBytes()));
+    if (reuse.width() == width && reuse.height() == height && reuse.format() == format)
         return reuse;
-    }
     QImage buffer(width, height, format);
     if (bits == 8) {
         QList<QRgb> palette(256);
@@ -79,8 +78,35 @@ QImage MakePixelBuffer(int width, int height, int bits, QImage reuse)
             palette[g] = qRgb(g, g, g);
         buffer.setColorTable(palette);
     }
-    std::memset(buffer.bits(), 255, static_cast<size_t>(buffer.sizeInBytes()));
     return buffer;
+}
+
+QImage MakePixelBuffer(int width, int height, int bits, QImage reuse)
+{
+    QImage buffer = AllocPixelBuffer(width, height, bits, std::move(reuse));
+    if (!buffer.isNull())
+        std::memset(buffer.bits(), 255, static_cast<size_t>(buffer.sizeInBytes()));
+    return buffer;
+}
+
+void FillPixelBufferOutside(QImage& buffer, const ViewRect& keep)
+{
+    if (buffer.isNull())
+        return;
+    const int bytesPerPixel = buffer.depth() / 8;
+    const int x0 = std::clamp(keep.left, 0, buffer.width()), x1 = std::clamp(keep.right, 0, buffer.width());
+    const int y0 = std::clamp(keep.top, 0, buffer.height()), y1 = std::clamp(keep.bottom, 0, buffer.height());
+    const bool empty = x0 >= x1 || y0 >= y1;
+    const size_t rowBytes = static_cast<size_t>(buffer.width()) * bytesPerPixel;
+    for (int y = 0; y < buffer.height(); ++y) {
+        uint8_t* row = buffer.scanLine(y);
+        if (empty || y < y0 || y >= y1) {
+            std::memset(row, 255, rowBytes);
+            continue;
+        }
+        std::memset(row, 255, static_cast<size_t>(x0) * bytesPerPixel);
+        std::memset(row + static_cast<size_t>(x1) * bytesPerPixel, 255, static_cast<size_t>(buffer.width() - x1) * bytesPerPixel);
+    }
 }
 
 uint16_t GreyToRgb565(uint8_t grey)

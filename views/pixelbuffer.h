@@ -1,8 +1,9 @@
 #pragma once
 // The point view's pixel buffer: a client-size image in the screen's pixel
 // format (8-bit grey palette, RGB565, 24-bit or 32-bit) into which the grey
-// point images are scaled nearest-neighbour, and its copy into the 32-bit
-// working image on which the overlays are drawn.
+// point images are scaled nearest-neighbour. A 32-bit buffer is itself the
+// working image on which the overlays are drawn; one of another depth is
+// converted into a 32-bit working image.
 
 #include <QImage>
 #include <cstdint>
@@ -23,6 +24,13 @@ QImage::Format PixelBufferFormat(int bits);
 // buffer of the same size and format is filled and returned instead of a
 // new allocation.
 QImage MakePixelBuffer(int width, int height, int bits, QImage reuse = QImage());
+// The same without the white fill: the caller paints every pixel.
+QImage AllocPixelBuffer(int width, int height, int bits, QImage reuse = QImage());
+
+// Sets every pixel byte of the buffer outside `keep` (clipped to the
+// buffer) to 255, white in every format; an empty `keep` whitens the whole
+// buffer.
+void FillPixelBufferOutside(QImage& buffer, const ViewRect& keep);
 
 // RGB565 word of a grey value: red and blue g * 31 / 255, green twice that.
 uint16_t GreyToRgb565(uint8_t grey);

@@ -1,6 +1,7 @@
 // The point view's renders: layout and scaling of the single image and the
-// thumbnails into the pixel buffer, the working image with the overlays,
-// and the drawing of one point for printing and export.
+// thumbnails into the pixel buffer, the working image with the overlays
+// (at 32 bits the pixel buffer itself), and the drawing of one point for
+// printing and export.
 
 #include <QPainter>
 #include <QScrollBar>
@@ -35,11 +36,21 @@ void CDataListView::RenderPoints(bool full)
         drawn = !m_renderState.cells.empty();
     }
     if (drawn || !full) {
-        if (m_memImage.isNull())  // white unless the copy below covers it
-            CreateMemoryDC(m_renderState.bufferWidth != ClientRect().Width() ||
-                           m_renderState.bufferHeight != ClientRect().Height());
-        if (m_renderState.bufferWidth * m_renderState.bufferHeight > 0)
-            CopyPixelBuffer(m_renderState.pixels, m_memImage);
+        RenderState& rs = m_renderState;
+        if (full && rs.pixels.format() == QImage::Format_RGB32 && m_memImage.isNull()) {
+            // A 32-bit buffer is the working image: the overlays go straight
+            // onto it, without a copy of the frame.
+            m_memImage = std::exchange(rs.pixels, QImage());
+        } else if (rs.pixels.isNull() && !m_memImage.isNull()) {
+            // The working image holds the last overlays over the pixels:
+            // scale the images from the cache again.
+            PaintImages(m_memImage);
+        } else {
+            if (m_memImage.isNull())  // white unless the copy below covers it
+                CreateMemoryDC(rs.bufferWidth != ClientRect().Width() || rs.bufferHeight != ClientRect().Height());
+            if (rs.bufferWidth * rs.bufferHeight > 0)
+                CopyPixelBuffer(rs.pixels, m_memImage);
+        }
         QPainter dc(&m_memImage);
         const int m = CurrentMember();
         if (m_renderState.viewMode == VIEW_IMAGE && !m_renderState.cells.empty()) {
@@ -76,9 +87,7 @@ void CDataListView::RenderSingleImage()
     RenderState& rs = m_renderState;
     rs.Clear();
     ReleaseMemoryDC();
-    const int m = CurrentMember();
-    const int p = CurrentPoint();
-    if (p < 0)
+    if (CurrentPoint() < 0)
         return;
     rs.cells.resize(1);
 
@@ -108,7 +117,7 @@ void CDataListView::RenderSingleImage()
         SetScrollPosition(Qt::Horizontal, rs.scrollX);
 
     client = ClientRect();
-    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), std::exchange(rs.spare, QImage()));
+    rs.pixels = AllocPixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), TakeSpareBuffer());
     rs.bufferWidth = rs.pixels.isNull() ? 0 : client.Width();
     rs.bufferHeight = rs.pixels.isNull() ? 0 : client.Height();
     rs.scrollX = horizontalScrollBar()->value();
@@ -116,8 +125,38 @@ void CDataListView::RenderSingleImage()
 
     DisplayCell& cell = rs.cells[0];
     cell.imageRect = SingleImageRect(size, client.Width(), client.Height(), rs.scrollX, rs.scrollY);
-    if (const uint8_t* grey = GetPointImage(m, p))
-        ScaleGreyImage(rs.pixels, grey, cell.imageRect);
+    PaintImages(rs.pixels);
+}
+
+QImage CDataListView::TakeSpareBuffer()
+{
+    // The last pixel buffer, or the last working image when that was the
+    // pixel buffer.
+    QImage& spare = m_renderState.spare.isNull() ? m_spareMem : m_renderState.spare;
+    if (spare.format() != PixelBufferFormat(ScreenBitsPerPixel()))
+        return {};
+    return std::exchange(spare, QImage());
+}
+
+void CDataListView::PaintImages(QImage& buffer)
+{
+    const RenderState& rs = m_renderState;
+    const int m = CurrentMember();
+    if (rs.viewMode == VIEW_IMAGE && !rs.cells.empty()) {
+        const ViewRect& r = rs.cells[0].imageRect;
+        const uint8_t* grey = GetPointImage(m, CurrentPoint());
+        FillPixelBufferOutside(buffer, grey ? r : ViewRect());
+        if (grey)
+            ScaleGreyImage(buffer, grey, r);
+        return;
+    }
+    FillPixelBufferOutside(buffer, ViewRect());
+    for (int i = 0; i < static_cast<int>(rs.cells.size()); ++i) {
+        if (!rs.cells[i].visible)
+            continue;
+        if (const uint8_t* grey = GetPointImage(m, i))
+            ScaleGreyImage(buffer, grey, rs.cells[i].imageRect);
+    }
 }
 
 void CDataListView::RenderThumbnails()
@@ -133,7 +172,7 @@ void CDataListView::RenderThumbnails()
     rs.thumbZoom = std::clamp(rs.thumbZoom, 0, MAX_THUMB_ZOOM);
 
     ViewRect client = ClientRect();
-    rs.pixels = MakePixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), std::exchange(rs.spare, QImage()));
+    rs.pixels = AllocPixelBuffer(client.Width(), client.Height(), ScreenBitsPerPixel(), TakeSpareBuffer());
     if (rs.pixels.isNull()) {
         rs.cells.clear();
         return;
@@ -164,11 +203,8 @@ void CDataListView::RenderThumbnails()
         DisplayCell& cell = rs.cells[i];
         cell.imageRect = ThumbImageRect(layout, i, rs.scrollX, rs.scrollY);
         cell.visible = cell.imageRect.Intersects(client) ? 1 : 0;
-        if (!cell.visible)
-            continue;
-        if (const uint8_t* grey = GetPointImage(m, i))
-            ScaleGreyImage(rs.pixels, grey, cell.imageRect);
     }
+    PaintImages(rs.pixels);
 }
 
 void CDataListView::DrawThumbnailPass(QPainter& dc)

@@ -23,7 +23,9 @@ struct RenderState {
     int hoveredCell = -1;
     int bufferWidth = 0, bufferHeight = 0;
     int thumbColumns = 0;
-    QImage pixels;  // bufferWidth x bufferHeight in the screen's pixel format
+    // bufferWidth x bufferHeight in the screen's pixel format; null after a
+    // full render at 32 bits, whose buffer became the working image
+    QImage pixels;
     std::vector<DisplayCell> cells;
     QImage spare;   // the last buffer, kept for reuse at the same size
 

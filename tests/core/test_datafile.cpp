@@ -7,6 +7,7 @@
 
 #include "crevonappcore.h"
 #include "datafile.h"
+#include "failingstream.h"
 #include "samplegen.h"
 
 namespace {
@@ -591,6 +592,76 @@ TEST(DataFile, FileArchiveShortReadsAcrossItsBuffer)
     EXPECT_EQ(at, data.size());
     EXPECT_EQ(std::vector<uint8_t>(back.begin(), back.begin() + at), data);
     EXPECT_EQ(back[at], 0xAB);  // past the end nothing is touched
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataFile, ReadErrorEndsTheDataAndIsReported)
+{
+    samplegen::SampleOptions o;
+    o.members = 2;
+    o.pointsPerMember = 3;
+    FailingSource source{samplegen::MakeFileBytes(o), 5000};
+    CArchive ar(OpenFailingStream(source), CArchive::load);
+    DataSet set;
+    CDataFileIO::ReadDataSet(ar, set);
+    EXPECT_TRUE(ar.Failed());
+    // Nothing is read after the error, even where the stream would go on.
+    source.failAt = source.bytes.size();
+    uint8_t byte = 0;
+    EXPECT_EQ(ar.Read(&byte, 1), 0u);
+    std::vector<uint8_t> more;
+    EXPECT_EQ(ar.ReadAppend(more, 10), 0u);
+
+    // The end of the data alone is no error.
+    CArchive whole(source.bytes.data(), 100);
+    DataSet part;
+    CDataFileIO::ReadDataSet(whole, part);
+    EXPECT_FALSE(whole.Failed());
+}
+
+TEST(DataFile, BaselineImagesEqualToTheCurrentOnesShareTheirBytes)
+{
+    // Enough points that images cross the file archive's 1 MB buffer.
+    samplegen::SampleOptions o;
+    o.members = 2;
+    o.pointsPerMember = 30;
+    const DataSet current = samplegen::MakeDataSet(o);
+    DataSet changed = current;
+    // One image differs (same length), one has another length, one point
+    // is missing in the twin.
+    PointRecord& p = changed.members[0].points[1];
+    std::vector<uint8_t> other(*p.image);
+    other[other.size() / 2] ^= 0x55;
+    p.image = MakeImageBytes(other);
+    PointRecord& q = changed.members[1].points[0];
+    q.image = MakeImageBytes(std::vector<uint8_t>(q.image->begin(), q.image->end() - 1));
+    q.imageLength -= 1;
+    DataSet twin = current;
+    twin.members[1].points.pop_back();
+
+    CArchive out;
+    CDataFileIO::WriteDataSet(out, changed);
+    std::vector<uint8_t> bytes = out.TakeBuffer();
+    ASSERT_GT(bytes.size(), 1u << 20);
+    for (bool file : {false, true}) {
+        CArchive in = file ? CArchive(fmemopen(bytes.data(), bytes.size(), "rb"), CArchive::load)
+                           : CArchive(bytes.data(), bytes.size());
+        DataSet read;
+        ASSERT_TRUE(CDataFileIO::ReadDataSet(in, read, twin));
+        CArchive again;
+        CDataFileIO::WriteDataSet(again, read);
+        EXPECT_EQ(again.GetBuffer(), bytes);
+        for (size_t m = 0; m < 2; ++m) {
+            for (size_t i = 0; i < 30; ++i) {
+                const bool differs = (m == 0 && i == 1) || (m == 1 && i == 0) || (m == 1 && i == 29);
+                EXPECT_EQ(read.members[m].points[i].image == current.members[m].points[i].image, !differs)
+                    << file << " " << m << " " << i;
+            }
+        }
+    }
 }
 
 } // namespace

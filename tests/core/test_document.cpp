@@ -12,6 +12,7 @@
 
 #include "crevonappcore.h"
 #include "document.h"
+#include "failingstream.h"
 #include "samplegen.h"
 
 namespace {
@@ -355,6 +356,71 @@ TEST_F(DocumentTest, MissingFileCannotBeOpened)
     EXPECT_EQ(host.messages, std::vector<std::string>{"打开文件失败！"});
     EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
     EXPECT_EQ(SetBytes(doc.m_current), SetBytes(current));
+}
+
+TEST_F(DocumentTest, ReadErrorFailsTheOpenAndNothingReadIsKept)
+{
+    // A disk read fails (EIO) after 100,000 bytes of an intact file: the
+    // data read up to there are not the file's, so neither a plain open nor
+    // an append may take them, and Save must not write them over the file.
+    samplegen::SampleOptions o;
+    o.members = 2;
+    o.pointsPerMember = 4;
+    o.seed = 8;
+    FailingSource source{samplegen::MakeFileBytes(o), 100000};
+    ASSERT_GT(source.bytes.size(), 200000u);
+    WriteFileBytes(Path("intact.trb"), source.bytes);
+
+    for (bool append : {false, true}) {
+        host.messages.clear();
+        OpenSample(2);
+        doc.ReplaceMember(0, doc.m_current.members[1]);
+        doc.SetModifiedFlag(true);
+        const Bytes before = SetBytes(doc.m_current);
+        host.append = append;
+        source.position = 0;
+        CArchive ar(OpenFailingStream(source), CArchive::load);
+        EXPECT_FALSE(doc.OnOpenDocument(ar, Path("intact.trb"))) << append;
+        EXPECT_TRUE(ar.Failed());
+        EXPECT_EQ(host.messages, std::vector<std::string>{"打开文件失败！"}) << append;
+        EXPECT_EQ(SetBytes(doc.m_baseline), SetBytes(baseline)) << append;
+        EXPECT_EQ(doc.m_undo.count, 1) << append;
+        if (append) {
+            // Nothing changes, the modified flag included.
+            EXPECT_EQ(SetBytes(doc.m_current), before);
+            EXPECT_EQ(doc.GetPathName(), Path("start.trb"));
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_TRUE(view1.updates.empty());
+        } else {
+            // As after a failure past the header: empty, untitled, refreshed.
+            EXPECT_TRUE(doc.m_current.members.empty());
+            EXPECT_EQ(doc.GetPathName(), "");
+            EXPECT_EQ(doc.GetTitle(), "无标题");
+            EXPECT_FALSE(doc.IsModified());
+            const std::pair<CViewBase*, intptr_t> refreshAll{nullptr, 0};
+            EXPECT_EQ(view1.updates, std::vector{refreshAll});
+            // A plain Save asks for a name; the intact file stays as it is.
+            host.acceptPrompt = false;
+            EXPECT_FALSE(doc.OnFileSave());
+            host.acceptPrompt = true;
+            EXPECT_EQ(ReadFileBytes(Path("intact.trb")), source.bytes);
+        }
+    }
+
+    // The same file without the error opens whole.
+    host.append = false;
+    host.messages.clear();
+    source.failAt = source.bytes.size() + 1;
+    source.position = 0;
+    CArchive ar(OpenFailingStream(source), CArchive::load);
+    ASSERT_TRUE(doc.OnOpenDocument(ar, Path("intact.trb")));
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(SetBytes(doc.m_current) + SetBytes(doc.m_baseline), source.bytes);
+    // The baseline's images equal the current ones: one buffer for both.
+    for (size_t m = 0; m < 2; ++m)
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(std::as_const(doc.m_baseline).members[m].points[i].image,
+                      std::as_const(doc.m_current).members[m].points[i].image);
 }
 
 TEST_F(DocumentTest, AppendAddsMembersAndSelectsTheFirstAppended)

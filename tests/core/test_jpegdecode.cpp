@@ -8,10 +8,7 @@
 
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <jpeglib.h>
-}
-
+#include "hostilejpeg.h"
 #include "jpegdecode.h"
 #include "samplegen.h"
 
@@ -19,59 +16,11 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-struct EncodeOptions {
-    int width = 640;
-    int height = 480;
-    int components = 1;
-    int quality = 85;
-    bool progressive = false;
-    int restartRows = 0;
-};
-
-// A textured test picture with a dark diagonal band, so every block holds
-// real detail.
-uint8_t Sample(int x, int y, int c, unsigned seed)
-{
-    const unsigned h = (unsigned(x) * 73856093u) ^ (unsigned(y) * 19349663u) ^ (seed * 83492791u) ^ unsigned(c * 977);
-    int v = 110 + int((x * 3 + y * 5 + c * 40) % 90) + int(h % 37);
-    if (std::abs((x - y * 4 / 3) - 40) < 6)
-        v = 20 + int(h % 15);
-    return uint8_t(std::clamp(v, 0, 255));
-}
+using EncodeOptions = samplegen::JpegKind;   // width, height, components, quality, progressive, restartRows
 
 Bytes Encode(const EncodeOptions& o, unsigned seed = 1)
 {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* out = nullptr;
-    unsigned long outSize = 0;
-    jpeg_mem_dest(&cinfo, &out, &outSize);
-    cinfo.image_width = JDIMENSION(o.width);
-    cinfo.image_height = JDIMENSION(o.height);
-    cinfo.input_components = o.components;
-    cinfo.in_color_space = o.components == 1 ? JCS_GRAYSCALE : o.components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, o.quality, TRUE);
-    if (o.progressive)
-        jpeg_simple_progression(&cinfo);
-    cinfo.restart_in_rows = o.restartRows;
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<JSAMPLE> row(size_t(o.width) * o.components);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = int(cinfo.next_scanline);
-        for (int x = 0; x < o.width; ++x)
-            for (int c = 0; c < o.components; ++c)
-                row[size_t(x) * o.components + c] = Sample(x, y, c, seed);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    Bytes bytes(out, out + outSize);
-    jpeg_destroy_compress(&cinfo);
-    std::free(out);
-    return bytes;
+    return samplegen::EncodeTestJpeg(o, seed);
 }
 
 std::string TempPath(const std::string& name)
@@ -247,6 +196,13 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
     bigProgressive[ph + 1] = 0x00;
     bigProgressive[ph + 2] = 0x20;
     bigProgressive[ph + 3] = 0x00;
+    // A few hundred KB of progressive image whose scans each revisit all
+    // 4096 x 4096 pixels: unbounded, it takes minutes.
+    samplegen::JpegKind flat;
+    flat.width = flat.height = 4096;
+    flat.flat = true;
+    const Bytes manyScans = samplegen::MakeManyScanJpeg(flat, 10000);
+    ASSERT_EQ(samplegen::CountJpegScans(manyScans), 10000);
 
     struct Case { const char* name; const uint8_t* bytes; int64_t length; };
     const Case cases[] = {
@@ -259,6 +215,7 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         {"declared width above the limit", wide.data(), int64_t(wide.size())},
         {"four-component image", cmyk.data(), int64_t(cmyk.size())},
         {"progressive image above the memory limit", bigProgressive.data(), int64_t(bigProgressive.size())},
+        {"progressive image of 10000 scans", manyScans.data(), int64_t(manyScans.size())},
     };
     for (const Case& c : cases) {
         Bytes dest(JPEG_IMAGE_BYTES, 0xA5);
@@ -268,6 +225,28 @@ TEST(JpegDecode, FailuresLeaveTheDestinationUntouched)
         bool ok = false;
         Decode(good, &ok);
         EXPECT_TRUE(ok) << "after " << c.name;
+    }
+}
+
+TEST(JpegDecode, RealisticScanCountsStillDecode)
+{
+    // Point images with up to 100 scans, grey and colour, and a large
+    // ordinary progressive image.
+    samplegen::JpegKind grey, colour, large;
+    colour.components = 3;
+    large.width = 2048;
+    large.height = 1536;
+    large.components = 3;
+    large.progressive = true;
+    const Bytes images[] = {samplegen::MakeManyScanJpeg(grey, 100), samplegen::MakeManyScanJpeg(colour, 100),
+                            samplegen::EncodeTestJpeg(large)};
+    for (const Bytes& jpeg : images) {
+        bool ok = false;
+        ::testing::internal::CaptureStderr();   // repeated scans warn
+        const Bytes got = Decode(jpeg, &ok);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(ok) << samplegen::CountJpegScans(jpeg) << " scans";
+        EXPECT_TRUE(got == Fit(DjpegGrey(jpeg)));
     }
 }
 

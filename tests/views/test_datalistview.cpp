@@ -62,6 +62,29 @@ TEST_F(PointViewTest, SingleImagePixelsOverlaysAndButtons)
     EXPECT_EQ(shown.pixel(80 + 300, 60 + 100), work.pixel(80 + 300, 60 + 100));
 }
 
+TEST_F(PointViewTest, FastRenderAfterAMoveDrawsTheSamePictureAsAFullRender)
+{
+    // At 32 bits the overlays are drawn straight onto the scaled pixels;
+    // a fast render (mark drag, hover) must not keep the marks of before.
+    const std::vector<uint8_t> grey = Decoded(2);
+    for (int mode : {VIEW_IMAGE, VIEW_THUMBNAILS}) {
+        Show(mode, 2, mode == VIEW_IMAGE ? 4 : 2);
+        const int oldX = Point(2).x1, oldY = Point(2).y1;   // image at (80, 60) in the single image
+        ASSERT_EQ(view->GetWorkImage().pixel(80 + oldX, 60 + oldY) == BLUE, mode == VIEW_IMAGE);
+        Point(2).x1 = oldX > 300 ? oldX - 200 : oldX + 200;
+        Point(2).y1 = oldY > 240 ? oldY - 150 : oldY + 150;
+        view->RenderPoints(false);
+        const QImage fast = view->GetWorkImage().copy();
+        view->RenderPoints(true);
+        EXPECT_TRUE(fast == view->GetWorkImage()) << mode;
+        if (mode == VIEW_IMAGE) {
+            const uint8_t g = grey[size_t(oldY) * IMAGE_WIDTH + size_t(oldX)];
+            EXPECT_EQ(fast.pixel(80 + oldX, 60 + oldY), qRgb(g, g, g));
+            EXPECT_EQ(fast.pixel(80 + Point(2).x1, 60 + Point(2).y1), BLUE);
+        }
+    }
+}
+
 TEST_F(PointViewTest, ScreenDepthsGiveTheSamePicture)
 {
     Show(VIEW_IMAGE, 0, 4);
