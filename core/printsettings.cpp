@@ -147,7 +147,8 @@ void LoadPrintSettings(PrintSettings& s, const uint8_t* bytes, size_t size)
 {
     uint8_t in[PRINT_SETTINGS_RECORD_SIZE];
     StorePrintSettings(s, in);
-    std::memcpy(in, bytes, std::min(size, sizeof in));
+    if (size > 0)
+        std::memcpy(in, bytes, std::min(size, sizeof in));
     LoadLogFont(s.titleFont, in + OFF_TITLEFONT);
     LoadLogFont(s.tableFont, in + OFF_TABLEFONT);
     std::memcpy(s.titleText, in + OFF_TITLETEXT, PRINT_TEXT_SIZE);
