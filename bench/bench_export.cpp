@@ -25,6 +25,8 @@
 #include "samplegen.h"
 #include "settingsfile.h"
 
+#include "qtbenchmain.h"
+
 namespace {
 
 constexpr size_t kBitmapSize = 1228854;  // 640 x 480 at 32 bits with headers
@@ -144,10 +146,5 @@ BENCHMARK(BM_Report5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

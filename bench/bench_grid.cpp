@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <memory>
 
+#include "qtbenchmain.h"
+
 namespace {
 
 struct Host {
@@ -132,11 +134,5 @@ BENCHMARK(BM_PasteMillionLinesAtLastRow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

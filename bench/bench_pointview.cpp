@@ -12,6 +12,8 @@
 #include "pixelbuffer.h"
 #include "samplegen.h"
 
+#include "qtbenchmain.h"
+
 namespace {
 
 struct Scene {
@@ -77,10 +79,5 @@ BENCHMARK(BM_FirstThumbnailPageWithDecoding)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -23,6 +23,8 @@
 #include "printinfo.h"
 #include "samplegen.h"
 
+#include "qtbenchmain.h"
+
 namespace {
 
 struct Report {
@@ -138,10 +140,5 @@ BENCHMARK(BM_Print300PointsToPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

@@ -14,6 +14,8 @@
 #include "printsettings.h"
 #include "settingsfile.h"
 
+#include "qtbenchmain.h"
+
 static void BM_ReadAndWritePrintSettings(benchmark::State& state)
 {
     PrintSettings settings;
@@ -43,16 +45,12 @@ BENCHMARK(BM_PrintSetupDialogFirstShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     // The settings files go into a private folder, removed at the end.
     std::string folder = GetTempFolder() + "bench_printsettings.XXXXXX";
     if (mkdtemp(folder.data()) == nullptr)
         return 1;
     setenv("TMPDIR", folder.c_str(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int result = RunQtBenchmarks(argc, argv);
     QDir(QString::fromStdString(folder)).removeRecursively();
-    return 0;
+    return result;
 }

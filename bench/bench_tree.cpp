@@ -16,6 +16,8 @@
 #include "workspacedlg.h"
 #include "workspaceview.h"
 
+#include "qtbenchmain.h"
+
 namespace {
 
 constexpr int kMembers = 1000;
@@ -124,11 +126,5 @@ BENCHMARK(BM_MemberReplaceAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunQtBenchmarks(argc, argv);
 }

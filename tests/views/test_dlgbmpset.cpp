@@ -165,8 +165,9 @@ TEST_F(DlgBmpSetTest, BadFolderAsksAndOnlyYesReturnsToTheDialog)
         d->accept();
         EXPECT_EQ(messages, QStringList{"路径设置设置有误，是否重新设置？"});
         EXPECT_EQ(d->isVisible(), reply == IDYES) << reply;
-        if (reply != IDYES)
+        if (reply != IDYES) {
             EXPECT_EQ(d->result(), QDialog::Rejected);
+        }
         EXPECT_EQ(SettingsBytes(), before);
         EXPECT_FALSE(QFileInfo(bad).exists());
     }

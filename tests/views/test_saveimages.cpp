@@ -136,9 +136,10 @@ TEST_F(SaveImagesTest, BitmapAtEachDepthHasItsHeaderAndThePointsPixels)
             EXPECT_EQ(U32(file, 34), d.size - d.offset);
             for (int at = 38; at < 54; at += 4)
                 EXPECT_EQ(U32(file, at), 0u) << at;
-            if (d.bits == 8)
+            if (d.bits == 8) {
                 for (uint32_t g = 0; g < 256; ++g)
                     EXPECT_EQ(U32(file, int(54 + 4 * g)), g * 0x010101u) << g;
+            }
             if (!overlays) {
                 ExpectPixels(file, d.bits, [&](int x, int y) {
                     const int v = uint8_t(grey[y * 640 + x]);
