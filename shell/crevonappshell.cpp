@@ -203,8 +203,11 @@ CCrevonDoc* CCrevonAppShell::OpenDocumentFileBase(const QString& path)
     if (created && !(doc = CreateDocumentAndFrame()))
         return nullptr;
     if (!doc->OnOpenDocument(full.toStdString())) {
+        // A load that failed past the header left the document untitled.
         if (created)
             m_pMainWnd.reset();
+        else
+            m_pMainWnd->UpdateFrameTitle();
         return nullptr;
     }
     if (FromStd(doc->GetPathName()) == full)
