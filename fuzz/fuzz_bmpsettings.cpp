@@ -9,22 +9,10 @@
 #include <unistd.h>
 
 #include "bmpsettings.h"
+#include "fuzzsupport.h"
 #include "settingsfile.h"
 
 namespace {
-
-const std::string& PrivateFolder()
-{
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/fuzz_bmpsettings.XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made)
-            std::abort();
-        setenv("TMPDIR", made, 1);
-        return std::string(made);
-    }();
-    return folder;
-}
 
 bool InRange(const BmpSettings& s)
 {
@@ -43,7 +31,7 @@ bool Same(const BmpSettings& a, const BmpSettings& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    PrivateFolder();
+    FuzzTempFolder();
     const std::string path = GetSettingsFilePath(BMP_SETTINGS_NAME);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file)

@@ -10,23 +10,11 @@
 #include <string>
 
 #include "crevonappcore.h"
+#include "fuzzsupport.h"
 #include "printsettings.h"
 #include "settingsfile.h"
 
 namespace {
-
-// A private temporary folder for this process's settings files.
-void UsePrivateTempFolder()
-{
-    static const bool done = [] {
-        std::string pattern = GetTempFolder() + "fuzz_printsettings.XXXXXX";
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        setenv("TMPDIR", pattern.c_str(), 1);
-        return true;
-    }();
-    (void)done;
-}
 
 void CheckText(const char (&text)[PRINT_TEXT_SIZE])
 {
@@ -38,7 +26,7 @@ void CheckText(const char (&text)[PRINT_TEXT_SIZE])
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    UsePrivateTempFolder();
+    FuzzTempFolder();
     const std::string path = GetSettingsFilePath(PRINT_SETTINGS_NAME);
     FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr)
