@@ -87,7 +87,7 @@ TEST_F(PanelClickEditTest, TypedTextIsStoredBeforeTheRefreshAnySenderAsks)
     struct Row {
         const char* name;
         Sender sender;
-        size_t undos;       // the sender's own step and the text's
+        size_t undos;  // the text's step, and the sender's when it makes one
     };
     const Row rows[] = {
         {"member label", MEMBER_LABEL, 1},
