@@ -332,6 +332,11 @@ void CWorkSpaceDlg::StoreExpandStates()
 
 bool CWorkSpaceDlg::eventFilter(QObject* watched, QEvent* event)
 {
+    // A tree without a current item would make its first member current
+    // when it gets the focus, moving the document's selection: the focus
+    // alone keeps it without one.
+    if (event->type() == QEvent::FocusIn && watched == m_tree && !m_tree->currentIndex().isValid())
+        m_tree->setCurrentIndex(QModelIndex());
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Only a plain Delete: Shift+Delete is the cut key. The key goes

@@ -144,18 +144,23 @@ void CWorkSpaceDlg::ApplyBoxClick(CCrevonDoc& doc, QTreeWidgetItem* item)
     DataSet result;
     CCrevonAppCore::CopyDataSet(doc.m_current, result);
     const std::vector<int> changed = TicksFromTree(result);
-    if (changed.empty())
-        return;
-    if (changed.size() == 1 && changed[0] == m)
-        doc.ReplaceMember(m, result.members[size_t(m)]);
-    else
-        doc.ReplaceDataSet(result);
+    if (!changed.empty()) {
+        if (changed.size() == 1 && changed[0] == m)
+            doc.ReplaceMember(m, result.members[size_t(m)]);
+        else
+            doc.ReplaceDataSet(result);
+    }
+    // The boxes show what was stored, which is not always what was
+    // clicked: the points of an unticked member lose their ticks.
     {
         BoxBatch batch(m_tree);
+        SetMemberBoxes(doc, m);
         for (int j : changed)
             if (j != m)
                 SetMemberBoxes(doc, j);
     }
+    if (changed.empty())
+        return;
     doc.UpdateViews(m_pParentView, 0);
     doc.SetModifiedFlag(true);
 }

@@ -95,14 +95,11 @@ void CDataCompView::FillMemberGrid()
                 [this](const std::vector<CGridCellRef>& cells) { OnGridPasted(cells); });
     }
 
-    // An edit the refill would overwrite goes to its member first; that
-    // stores, refreshes every view and so refills this table.
-    if (CloseEditorsForRefill(*m_pGrid, m_closedEdit,
-                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); })) {
-        m_pDocument->UpdateViews(nullptr, 0);
-        m_pDocument->SetModifiedFlag(true);
-        return;
-    }
+    // An edit the refill would overwrite goes to its member first; the
+    // refill below shows it.
+    if (CloseEditorsForRefill(*m_pGrid, m_editReports,
+                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }))
+        RefreshAfterStoredEdit(this, this, [this] { return m_pDocument; });
     const CGridCellRef remembered = m_pGrid->GetCurrentCell();
 
     CGridCtrl& grid = *m_pGrid;
@@ -181,6 +178,8 @@ bool CDataCompView::event(QEvent* event)
             OnGridSelecting(row, col);
         else if (msg->message == WM_GRID_CELLCHANGED)
             OnGridCellChanged(row, col);
+        else if (msg->message == WM_NOTIFY)
+            NoteEndedEdit(m_editReports, m_pGrid, msg->lParam);
         msg->result = 0;
         return true;
     }
@@ -227,7 +226,7 @@ void CDataCompView::OnGridCellChanged(int row, int col)
     if (!m_pGrid || !m_pDocument)
         return;
     // The editor a refill closed was read back from its own text then.
-    if (TakeStaleReport(m_closedEdit, row, col))
+    if (TakeStaleReport(m_editReports, row, col))
         return;
     const int m = m_pDocument->m_selection.memberIndex;
     if (m < 0 || m >= static_cast<int>(m_pDocument->m_current.members.size()) || row != m + 2)

@@ -13,6 +13,7 @@
 #include "cmdtarget.h"
 #include "docbase.h"
 #include "gridref.h"
+#include "gridtable.h"
 #include "records.h"
 
 class CCrevonDoc;
@@ -67,5 +68,5 @@ private:
     QRect m_gridRect;              // the client rectangle the grid was last moved to
     int m_tableMember = -1;        // the current member when filled (-1: none)
     std::unique_ptr<MemberRecord> m_tableMemberCopy;  // its values then
-    CGridCellRef m_closedEdit;     // a closed editor whose posted report is stale
+    TableEditReports m_editReports;  // its text editor's reports not read back yet
 };

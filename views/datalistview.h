@@ -19,6 +19,7 @@
 #include "docbase.h"
 #include "documentstate.h"
 #include "gridref.h"
+#include "gridtable.h"
 #include "imagecache.h"
 #include "pointgeometry.h"
 #include "pointoverlays.h"
@@ -241,7 +242,7 @@ private:
     int m_tableMember = -1;      // the member the table shows
     int m_tablePoint = -1;       // its current point when filled (-1: none)
     std::unique_ptr<PointRecord> m_tablePointCopy;  // that point's values then
-    CGridCellRef m_closedEdit;   // a closed editor whose posted report is stale
+    TableEditReports m_editReports;  // its text editor's reports not read back yet
     // Printing.
     void RegisterPrintCommands();
     bool DoPreparePrinting(CPrintInfo* pInfo);

@@ -1,11 +1,13 @@
 #include "gridtable.h"
 
 #include <QByteArray>
+#include <QMetaObject>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "crevonappcore.h"
+#include "document.h"
 #include "gbk.h"
 #include "gridctrl.h"
 #include "numbertext.h"
@@ -120,20 +122,54 @@ bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp)
     return true;
 }
 
-bool CloseEditorsForRefill(CGridCtrl& grid, CGridCellRef& staleReport,
+void NoteEndedEdit(TableEditReports& reports, const CGridCtrl* grid, intptr_t notifyParam)
+{
+    const auto* nm = reinterpret_cast<const GridNotify*>(notifyParam);
+    if (nm && nm->hwndFrom == grid && nm->code == GRIDN_ENDEDIT)
+        reports.ended = CGridCellRef(nm->row, nm->col);
+}
+
+bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
                            const std::function<bool(const GridClosedEdit&)>& store)
 {
     GridClosedEdit closed;
-    if (!grid.CloseCellEditors(&closed) || !closed.text_editor)
+    if (grid.CloseCellEditors(&closed)) {
+        if (!closed.text_editor)
+            return false;
+    } else if (reports.ended.row >= 0) {
+        // The cell holds the text the editor stored into it at its end.
+        closed.row = reports.ended.row;
+        closed.col = reports.ended.col;
+        closed.text = grid.GetCellText(closed.row, closed.col);
+        closed.text_editor = true;
+    } else {
         return false;
-    staleReport = CGridCellRef(closed.row, closed.col);
+    }
+    reports.ended = CGridCellRef();
+    reports.stale = CGridCellRef(closed.row, closed.col);
     return store(closed);
 }
 
-bool TakeStaleReport(CGridCellRef& staleReport, int row, int col)
+bool TakeStaleReport(TableEditReports& reports, int row, int col)
 {
-    if (staleReport != CGridCellRef(row, col))
+    const CGridCellRef cell(row, col);
+    if (reports.ended == cell)
+        reports.ended = CGridCellRef();
+    if (reports.stale != cell)
         return false;
-    staleReport = CGridCellRef();
+    reports.stale = CGridCellRef();
     return true;
+}
+
+void RefreshAfterStoredEdit(QObject* context, CViewBase* sender, const std::function<CCrevonDoc*()>& document)
+{
+    if (CCrevonDoc* doc = document())
+        doc->SetModifiedFlag(true);
+    QMetaObject::invokeMethod(
+        context,
+        [sender, document] {
+            if (CCrevonDoc* doc = document())
+                doc->UpdateViews(sender, 0);
+        },
+        Qt::QueuedConnection);
 }

@@ -12,7 +12,10 @@
 #include "gridref.h"
 #include "systemtime.h"
 
+class CCrevonDoc;
 class CGridCtrl;
+class CViewBase;
+class QObject;
 class QWidget;
 struct GridClosedEdit;
 struct DateTimeStamp;
@@ -60,11 +63,32 @@ QString TableWidthText(float width);
 // holds it).
 bool StoreTableTime(CGridCtrl& grid, int row, int col, DateTimeStamp& stamp);
 
-// Closes the grid's editors before a refill. The text of a text editor goes
-// to `store` first, since the refill would overwrite the cell it stored
-// into; the report that editor posted is remembered in `staleReport`.
-// Answers what `store` answered (false when no text editor was open).
-bool CloseEditorsForRefill(CGridCtrl& grid, CGridCellRef& staleReport,
+// What a table's view still has to read back of its text editor's end
+// reports, which the grid posts.
+struct TableEditReports {
+    CGridCellRef ended;  // an editor ended; its report is on its way
+    CGridCellRef stale;  // a report whose text a refill stored already
+};
+
+// The grid's WM_NOTIFY (its lParam): a GRIDN_ENDEDIT of `grid` notes that
+// the text editor of that cell ended and its report is on its way.
+void NoteEndedEdit(TableEditReports& reports, const CGridCtrl* grid, intptr_t notifyParam);
+
+// Closes the grid's editors before a refill. The text of a text editor that
+// is open, or that ended with its report still on its way (a click in the
+// control panel ends it, then refreshes), goes to `store` first, since the
+// refill would overwrite the cell it stored into; that report is then
+// stale. Answers what `store` answered (false when no such editor).
+bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
                            const std::function<bool(const GridClosedEdit&)>& store);
-// True, and forgets it, when (row, col) is the report remembered there.
-bool TakeStaleReport(CGridCellRef& staleReport, int row, int col);
+// The report of (row, col) arrived: true, and forgets it, when a refill
+// stored its text already.
+bool TakeStaleReport(TableEditReports& reports, int row, int col);
+
+// After a refill stored an edit: the document counts as modified, and once
+// the event in progress is done every view but `sender` (the view that goes
+// on to refill from the stored data; also the context, whose end cancels
+// it) is refreshed. Not at once: the views the refresh in progress has
+// passed, its sender among them, may be in the middle of the click that
+// sent it.
+void RefreshAfterStoredEdit(QObject* context, CViewBase* sender, const std::function<CCrevonDoc*()>& document);

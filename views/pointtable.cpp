@@ -49,6 +49,7 @@ bool CDataListView::event(QEvent* event)
         case WM_GRID_DBLCLK: OnGridDblClk(row, col); return true;
         case WM_GRID_SELECTING: OnGridSelecting(row, col); return true;
         case WM_GRID_CELLCHANGED: OnGridCellChanged(row, col); return true;
+        case WM_NOTIFY: NoteEndedEdit(m_editReports, m_pGridCtrl, msg->lParam); return true;
         default: return true;
         }
     }
@@ -83,14 +84,11 @@ void CDataListView::FillPointGrid()
                 [this](const std::vector<CGridCellRef>& cells) { OnGridPasted(cells); });
     }
 
-    // An edit the refill would overwrite goes to its point first; that
-    // stores, refreshes every view and so refills this table.
-    if (CloseEditorsForRefill(*m_pGridCtrl, m_closedEdit,
-                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); })) {
-        m_pDocument->UpdateViews(nullptr, 0);
-        m_pDocument->SetModifiedFlag(true);
-        return;
-    }
+    // An edit the refill would overwrite goes to its point first; the
+    // refill below shows it.
+    if (CloseEditorsForRefill(*m_pGridCtrl, m_editReports,
+                              [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }))
+        RefreshAfterStoredEdit(this, this, [this] { return m_pDocument; });
     const CGridCellRef remembered = m_pGridCtrl->GetCurrentCell();
 
     CGridCtrl& grid = *m_pGridCtrl;
@@ -189,7 +187,7 @@ void CDataListView::OnGridCellChanged(int row, int col)
     if (!m_pGridCtrl)
         return;
     // The editor a refill closed was read back from its own text then.
-    if (TakeStaleReport(m_closedEdit, row, col))
+    if (TakeStaleReport(m_editReports, row, col))
         return;
     const int m = CurrentMember();
     if (m < 0)

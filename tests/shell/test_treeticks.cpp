@@ -214,3 +214,48 @@ TEST_F(TreeTickTest, SavedTicksFollowAClickAndItsUndo)
     ASSERT_TRUE(Doc()->OnSaveDocument(undone.toStdString()));
     EXPECT_EQ(FileBytes(undone), FileBytes(original));
 }
+
+TEST_F(TreeTickTest, BoxesShowTheStoredTicksAfterAClickItsUndoAndRedo)
+{
+    // Member 1 unticked with all its points ticked, as a file can hold it:
+    // any box click clears those ticks in the same step.
+    struct Row {
+        const char* name;
+        int member, point;  // point -1: the member's item
+        const char* ticks;
+    };
+    const Row rows[] = {
+        {"point of an unticked member with ticked points", 1, 2, "1/1111 0/0000 1/0000"},
+        {"member with ticked points", 1, -1, "1/1111 1/1111 1/0000"},
+        {"ticked member", 0, -1, "0/0000 0/0000 1/0000"},
+        {"point of a ticked member", 2, 3, "1/1111 0/0000 1/0001"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Load(3, 4);
+        DataSet& set = Doc()->m_current;
+        for (MemberRecord& member : set.members)
+            for (PointRecord& point : member.points)
+                point.ticked = 1;
+        set.members[0].ticked = 1;
+        set.members[1].ticked = 0;
+        set.members[2].ticked = 1;
+        for (PointRecord& point : set.members[2].points)
+            point.ticked = 0;
+        Rebuild();
+        tree->expandAll();
+        ASSERT_TRUE(BoxesAgree());
+        const std::string before = Ticks(Doc()->m_current);
+
+        QTreeWidgetItem* item = row.point < 0 ? MemberItem(row.member) : PointItem(row.member, row.point);
+        Click(Qt::LeftButton, BoxOf(item));
+        EXPECT_EQ(Ticks(Doc()->m_current), row.ticks);
+        EXPECT_TRUE(BoxesAgree());
+        ASSERT_TRUE(Send(ID_EDIT_UNDO));
+        EXPECT_EQ(Ticks(Doc()->m_current), before);
+        EXPECT_TRUE(BoxesAgree());
+        ASSERT_TRUE(Send(ID_EDIT_REDO));
+        EXPECT_EQ(Ticks(Doc()->m_current), row.ticks);
+        EXPECT_TRUE(BoxesAgree());
+    }
+}

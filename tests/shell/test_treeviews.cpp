@@ -5,6 +5,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
+#include "activeframe.h"
 #include "datalistview.h"
 #include "gbk.h"
 #include "settingsfile.h"
@@ -119,6 +120,45 @@ TEST_F(TreeViewTest, SelectingRefreshesTheOtherViewsOnceAndNeverTwice)
     }
     EXPECT_EQ(Undos(), 0u);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(TreeViewTest, FocusWithoutACurrentItemChangesNothing)
+{
+    Load(3, 2);
+    Select(SEL_MEMBER, 1, 0);
+    Rebuild();
+    ActivateFrame(frame);
+    // An added member taken back leaves the selection on a member the tree
+    // no longer shows: no item is current.
+    ASSERT_TRUE(Send(ID_EDIT_ADDMEMBER));
+    ASSERT_TRUE(Send(ID_EDIT_UNDO));
+    ASSERT_EQ(tree->currentItem(), nullptr);
+    const SelectionState sel = Doc()->m_selection;
+    recorder.calls.clear();
+
+    const auto unchanged = [&] {
+        EXPECT_EQ(tree->currentItem(), nullptr);
+        EXPECT_EQ(Doc()->m_selection.kind, sel.kind);
+        EXPECT_EQ(Doc()->m_selection.memberIndex, sel.memberIndex);
+        EXPECT_EQ(Doc()->m_selection.pointIndex, sel.pointIndex);
+        EXPECT_TRUE(recorder.calls.empty());
+    };
+    // Shift+Tab from "全部" into the tree, and focus given by the program.
+    dlg->m_btnAll->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(dlg->m_btnAll, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), tree);
+    unchanged();
+    for (Qt::FocusReason reason : {Qt::TabFocusReason, Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+        SCOPED_TRACE(int(reason));
+        frame->GetPointView()->setFocus(Qt::OtherFocusReason);
+        tree->setFocus(reason);
+        ASSERT_TRUE(tree->hasFocus());
+        unchanged();
+    }
+    // A key in the tree is a user's choice again.
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(Doc()->m_selection.memberIndex, 0);
+    EXPECT_EQ(recorder.calls.size(), 1u);
 }
 
 TEST_F(TreeViewTest, DoubleClicksSwitchTheViewModeWithoutStoringIt)
