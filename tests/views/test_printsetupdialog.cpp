@@ -27,6 +27,7 @@
 #include "gbk.h"
 #include "logfont.h"
 #include "printdlgids.h"
+#include "printerdefaults.h"
 #include "printsettings.h"
 #include "settingsfile.h"
 #include "spinbutton.h"
@@ -493,6 +494,25 @@ TEST_F(PrintSetDialog, DefaultPicksTheA4Entry)
         dialog.OnDefault();
         EXPECT_EQ(dialog.m_paperList->currentIndex(), c.expected);
     }
+}
+
+TEST_F(PrintSetDialog, ThePdfOutputOffersEverySizeWithACode)
+{
+    CDlgPrintSet dialog;
+    dialog.m_printerList->setCurrentIndex(dialog.m_printerList->count() - 1);
+    QStringList names;
+    for (int i = 0; i < dialog.m_paperList->count(); ++i) {
+        dialog.m_paperList->setCurrentIndex(i);
+        names << dialog.m_paperList->currentText();
+        // Every entry stores as the code of the size it prints on.
+        EXPECT_EQ(PaperCodeFromPageSize(dialog.SelectedPageSize()), dialog.SelectedPaperCode()) << i;
+        EXPECT_EQ(PageSizeFromPaperCode(dialog.SelectedPaperCode()).id(), dialog.SelectedPageSize().id()) << i;
+    }
+    for (const char* name : {"A2", "A3", "A4", "A5", "A6", "B4", "JIS B4", "JIS B5", "Envelope B5", "PRC 16K",
+                             "PRC 32K", "PRC 32K Big", "Letter / ANSI A", "Legal", "Executive (7.25 x 10.5 in)",
+                             "Tabloid / ANSI B"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(names.removeDuplicates(), 0);
 }
 
 TEST_F(PrintSetDialog, PreviewTurnsWithTheOrientation)
