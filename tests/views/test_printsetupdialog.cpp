@@ -546,3 +546,50 @@ TEST_F(PrintSetDialog, EnterAndEscInsideThePageKeepTheDialogOpen)
     QTest::keyClick(dialog.m_btnDefault, Qt::Key_Escape);
     EXPECT_TRUE(closed);
 }
+
+TEST_F(PrintSetDialog, EscAndEnterCloseTheDialogAfterItsFontDialog)
+{
+    struct Case {
+        Qt::Key closeFont;  // how the font dialog is closed
+        Qt::Key key;        // then pressed in the print-setup dialog
+        int result;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::Key_Escape, QDialog::Rejected},
+        {Qt::Key_Return, Qt::Key_Escape, QDialog::Rejected},
+        {Qt::Key_Escape, Qt::Key_Return, QDialog::Accepted},
+        {Qt::Key_Return, Qt::Key_Enter, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.closeFont << " " << c.key);
+        CDlgPrintSet dialog;
+        bool fontShown = false;
+        QWidget* focus = nullptr;
+        QTimer::singleShot(0, [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            dialog.m_tab->setCurrentIndex(1);
+            auto* button = static_cast<QPushButton*>(dialog.m_page->Item(IDC_PAGE_TITLEFONT));
+            QTimer::singleShot(0, [&] {
+                auto* font = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                fontShown = font != nullptr;
+                if (font && QTest::qWaitForWindowActive(font))
+                    QTest::keyClick(font, c.closeFont);
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            // The key goes where the keyboard focus is once the dialog is
+            // active again (the offscreen platform needs telling).
+            QTimer::singleShot(0, [&] {
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                focus = QApplication::focusWidget();
+                if (focus)
+                    QTest::keyClick(focus, c.key);
+                QTimer::singleShot(0, &dialog, [&] { dialog.done(-1); });  // keeps the test from hanging
+            });
+        });
+        EXPECT_EQ(dialog.exec(), c.result);
+        EXPECT_TRUE(fontShown);
+        EXPECT_EQ(focus, dialog.m_page->Item(IDC_PAGE_TITLEFONT));
+    }
+}
