@@ -30,13 +30,17 @@ PdfFileOutput::PdfFileOutput(QPrinter& printer) : m_printer(printer)
         return;
     m_target = printer.outputFileName();
     const QFileInfo chosen(m_target);
+    if (chosen.exists() && !chosen.isWritable()) {
+        m_ready = false;  // as the engine's own opening would fail
+        return;
+    }
     std::string fresh;
     if (!chosen.exists() || chosen.isFile()) {
         if (m_replace.Begin(QFile::encodeName(m_target).toStdString(), true))
             fresh = m_replace.TempPath();
     }
-    // A device or pipe, or a file in a folder that takes no new files, is
-    // written in place.
+    // A device or pipe, or a file in a folder that takes no new files, gets
+    // the document copied into it.
     if (fresh.empty() && chosen.exists() && !chosen.isDir()) {
         m_copy = CreateUniqueTempFile(".pdf");
         fresh = m_copy;
