@@ -48,7 +48,18 @@ void SetDefaultPaper(int paperSize, int orientation)
 {
     PrinterDefaults& d = AppPrinterDefaults();
     d.pageSize = PageSizeFromPaperCode(paperSize);
+    d.paperCode.reset();
+    if (paperSize >= INT16_MIN && paperSize <= INT16_MAX)
+        d.paperCode = static_cast<int16_t>(paperSize);
     d.orientation = OrientationFromCode(orientation);
+}
+
+int16_t DefaultPaperCode()
+{
+    const PrinterDefaults& d = AppPrinterDefaults();
+    if (d.paperCode && PageSizeFromPaperCode(*d.paperCode).isEquivalentTo(d.pageSize))
+        return *d.paperCode;
+    return PaperCodeFromPageSize(d.pageSize);
 }
 
 void ApplyPrinterDefaults(QPrinter& printer)

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class QPrinter;
 
@@ -16,6 +17,10 @@ struct PrinterDefaults {
     QString printerName;  // empty: the PDF file output
     QPageSize pageSize{QPageSize::A4};
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    // The Windows code the paper was chosen by, if any. Several codes give
+    // one page size (a turned sheet; a code Qt does not know gives A4), so
+    // the code is kept beside the size it gives.
+    std::optional<int16_t> paperCode;
 };
 
 // The run's defaults; first use takes the system's default printer.
@@ -34,6 +39,9 @@ int16_t CodeFromOrientation(QPageLayout::Orientation orientation);
 
 // Puts the paper and orientation codes into the run's defaults.
 void SetDefaultPaper(int paperSize, int orientation);
+// The Windows code of the defaults' paper: the code it was chosen by while
+// the page size is still the one that code gives, else the page size's own.
+int16_t DefaultPaperCode();
 
 // Sets up a printer from the run's defaults: the named printer (or PDF
 // output), the page size and the orientation.

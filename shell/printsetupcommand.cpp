@@ -30,7 +30,7 @@ void CMainFrame::OnFilePrintSetup()
     if (!CCrevonAppCore::ReadPrintSettings(&settings))
         return;
     const PrinterDefaults& defaults = AppPrinterDefaults();
-    settings.paperSize = PaperCodeFromPageSize(defaults.pageSize);
+    settings.paperSize = DefaultPaperCode();
     settings.orientation = CodeFromOrientation(defaults.orientation);
     CCrevonAppCore::WritePrintSettings(&settings);
 }

@@ -143,7 +143,9 @@ public:
     void PrintFooter(QPainter* dc, CPrintInfo* pInfo);
     void DrawPrintBlock(QPainter* dc, const PrintBlock* block);
     // Lays the report out again for the printer actually used and draws
-    // its page range on it (the print run and each preview paint request).
+    // its page range on it (the print run and each preview paint request);
+    // a printer or PDF file that does not take the whole report shows
+    // "无法打印到 %1。".
     void PrintPages(QPrinter& printer, CPrintInfo& info);
     const PrintLayout& GetPrintLayout() const { return m_printLayout; }
     const PrintSettings& GetPrintSettings() const { return m_printSettings; }

@@ -298,7 +298,14 @@ void CDlgPrintPage::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-        event->accept();  // the dialog stays open
+        // On a font button (where the focus is after its font dialog) they
+        // close the dialog as on the dialog's own buttons; in the fields the
+        // dialog stays open.
+        if (qobject_cast<QPushButton*>(focusWidget())) {
+            event->ignore();
+            return;
+        }
+        event->accept();
         return;
     default:
         QWidget::keyPressEvent(event);

@@ -2,8 +2,9 @@
 // The page-settings page of the print-setup dialog (template 176): edits a
 // copy of the print settings (texts, fonts, page numbering, image columns,
 // content and overlay flags, margins) and draws a small preview of the
-// image grid on a page of the chosen orientation. Enter and Esc inside the
-// page never close the dialog around it.
+// image grid on a page of the chosen orientation. Enter and Esc in the
+// page's fields never close the dialog around it; on its font buttons they
+// do, as on the dialog's own buttons.
 
 #include <QString>
 #include <QWidget>

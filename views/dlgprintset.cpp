@@ -22,6 +22,9 @@ int CDlgPrintSet::s_nLastPrintTab = 0;
 
 namespace {
 
+// The paper-size list's entries carry their page size and their code.
+constexpr int kPaperCodeRole = Qt::UserRole + 1;
+
 QString ItemName(int id)
 {
     return QStringLiteral("dlgitem%1").arg(id);
@@ -39,11 +42,11 @@ QGroupBox* Group(int id, const char* title, QWidget* parent)
 QList<QPageSize> PdfPaperSizes()
 {
     QList<QPageSize> sizes;
-    for (QPageSize::PageSizeId id : {QPageSize::Letter, QPageSize::Legal, QPageSize::Executive, QPageSize::A3,
-                                     QPageSize::A4, QPageSize::A5, QPageSize::A6, QPageSize::B4,
-                                     QPageSize::B5, QPageSize::JisB4, QPageSize::JisB5, QPageSize::Tabloid,
-                                     QPageSize::Envelope10, QPageSize::EnvelopeDL, QPageSize::EnvelopeC5})
-        sizes << QPageSize(id);
+    for (int id = 0; id < QPageSize::LastPageSize; ++id) {
+        const QPageSize size(static_cast<QPageSize::PageSizeId>(id));
+        if (size.windowsId() > 0)
+            sizes << size;
+    }
     return sizes;
 }
 
@@ -114,9 +117,9 @@ QWidget* CDlgPrintSet::CreatePrinterTab()
     auto* paperForm = new QFormLayout(paper);
     paperForm->addRow(QStringLiteral("大小:"), m_paperList);
     paperForm->addRow(QStringLiteral("来源:"), m_sourceList);
-    FillPaperSizes(defaults.pageSize);
+    FillPaperSizes(DefaultPaperCode());
     connect(m_printerList, &QComboBox::currentIndexChanged, this,
-            [this] { FillPaperSizes(SelectedPageSize()); });
+            [this] { FillPaperSizes(SelectedPaperCode()); });
 
     QGroupBox* orientation = Group(IDC_PRINT_GROUP_ORIENTATION, "方向", tab);
     m_portrait = new QRadioButton(QStringLiteral("纵向"), orientation);
@@ -136,7 +139,7 @@ QWidget* CDlgPrintSet::CreatePrinterTab()
     return tab;
 }
 
-void CDlgPrintSet::FillPaperSizes(const QPageSize& keep)
+void CDlgPrintSet::FillPaperSizes(int16_t keep)
 {
     QList<QPageSize> sizes;
     if (!SelectedPrinterName().isEmpty())
@@ -145,13 +148,26 @@ void CDlgPrintSet::FillPaperSizes(const QPageSize& keep)
         sizes = PdfPaperSizes();
     const QSignalBlocker block(m_paperList);
     m_paperList->clear();
-    int selected = -1;
+    // Only a size with a code can be stored.
     for (const QPageSize& size : sizes) {
-        if (selected < 0 && size.isEquivalentTo(keep))
-            selected = m_paperList->count();
-        m_paperList->addItem(size.name(), QVariant::fromValue(size));
+        const int code = size.windowsId();
+        if (code > 0 && code <= INT16_MAX && m_paperList->findData(code, kPaperCodeRole) < 0) {
+            m_paperList->addItem(size.name(), QVariant::fromValue(size));
+            m_paperList->setItemData(m_paperList->count() - 1, code, kPaperCodeRole);
+        }
     }
-    m_paperList->setCurrentIndex(std::max(selected, 0));
+    // A code the list lacks stays offered and chosen, named after the size
+    // it prints on (and the code, when that is not the size's own).
+    int selected = m_paperList->findData(int(keep), kPaperCodeRole);
+    if (selected < 0) {
+        const QPageSize size = PageSizeFromPaperCode(keep);
+        const QString name = size.windowsId() == keep ? size.name()
+                                                      : QStringLiteral("%1 (%2)").arg(size.name()).arg(keep);
+        m_paperList->addItem(name, QVariant::fromValue(size));
+        selected = m_paperList->count() - 1;
+        m_paperList->setItemData(selected, int(keep), kPaperCodeRole);
+    }
+    m_paperList->setCurrentIndex(selected);
 }
 
 QString CDlgPrintSet::SelectedPrinterName() const
@@ -170,6 +186,13 @@ QPageSize CDlgPrintSet::SelectedPageSize() const
             return size;
     }
     return QPageSize(QPageSize::A4);
+}
+
+int16_t CDlgPrintSet::SelectedPaperCode() const
+{
+    bool ok = false;
+    const int code = m_paperList->currentData(kPaperCodeRole).toInt(&ok);
+    return ok ? static_cast<int16_t>(code) : PaperCodeFromPageSize(SelectedPageSize());
 }
 
 QPageLayout::Orientation CDlgPrintSet::SelectedOrientation() const
@@ -233,6 +256,7 @@ void CDlgPrintSet::accept()
     PrinterDefaults& defaults = AppPrinterDefaults();
     defaults.printerName = SelectedPrinterName();
     defaults.pageSize = SelectedPageSize();
+    defaults.paperCode = SelectedPaperCode();
     defaults.orientation = SelectedOrientation();
     QDialog::accept();
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPageLayout>
 #include <QPageSize>
+#include <cstdint>
 
 class CDlgPrintPage;
 class QComboBox;
@@ -32,6 +33,7 @@ public:
     // The choices on the " 打印" tab.
     QString SelectedPrinterName() const;  // empty: the PDF output
     QPageSize SelectedPageSize() const;
+    int16_t SelectedPaperCode() const;  // the Windows code of that size
     QPageLayout::Orientation SelectedOrientation() const;
 
     static int s_nLastPrintTab;
@@ -51,10 +53,12 @@ protected:
 
 private:
     QWidget* CreatePrinterTab();
-    // Fills the paper-size list with the sizes of the chosen printer and
-    // selects `keep` (or the first entry when it has no such size).
-    void FillPaperSizes(const QPageSize& keep);
+    // Fills the paper-size list with the sizes of the chosen printer that
+    // have a Windows code and selects the code `keep`, added to the list
+    // when the printer lacks it.
+    void FillPaperSizes(int16_t keep);
 };
 
-// The paper sizes offered for the PDF output.
+// The paper sizes offered for the PDF output: every size with a Windows
+// code.
 QList<QPageSize> PdfPaperSizes();

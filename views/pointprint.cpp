@@ -20,6 +20,7 @@
 #include "fonts.h"
 #include "gbk.h"
 #include "messagebox.h"
+#include "pdffileoutput.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
 
@@ -226,12 +227,16 @@ int CDataListView::Paginate(QPrinter* printer)
 
 void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
 {
-    if (!DrawPages(printer, info)) {
-        const QString target = printer.outputFormat() == QPrinter::PdfFormat
-                                   ? QFileInfo(printer.outputFileName()).absoluteFilePath()
-                                   : printer.printerName();
-        CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
+    const QString target = printer.outputFormat() == QPrinter::PdfFormat
+                               ? QFileInfo(printer.outputFileName()).absoluteFilePath()
+                               : printer.printerName();
+    bool printed = false;
+    {
+        PdfFileOutput file(printer);
+        printed = file.Ready() && DrawPages(printer, info) && file.Commit();
     }
+    if (!printed)
+        CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
 }
 
 bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)

@@ -70,7 +70,7 @@ TEST(FileAssociation, WrittenOnceRewrittenForAnotherExecutable)
     // A second start from the same place finds everything in order.
     QThread::msleep(20);
     EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
-    for (size_t i = 0; i < files.size(); ++i)
+    for (qsizetype i = 0; i < files.size(); ++i)
         EXPECT_EQ(Stamp(files[i]), before[i]);
 
     // Another folder, or a longer name with this one as prefix, is not us.

@@ -8,7 +8,7 @@
 TEST(Fonts, FaceNamesMapToTheInstalledCjkFont)
 {
     ASSERT_FALSE(CjkFontFamily().isEmpty());
-    for (const QString face : {QStringLiteral("宋体"), QStringLiteral("黑体")}) {
+    for (const QString& face : {QStringLiteral("宋体"), QStringLiteral("黑体")}) {
         const QFont font = MakeWindowsFont(face, 30, 400);
         EXPECT_EQ(QFontInfo(font).family(), CjkFontFamily()) << face.toStdString();
         EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x6D4B)));  // 测

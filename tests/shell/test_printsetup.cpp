@@ -101,3 +101,43 @@ TEST_F(PrintSetupCommand, WithoutFileTheDialogWritesTheDefaults)
     ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
     EXPECT_TRUE(read == PrintSettings());
 }
+
+TEST_F(PrintSetupCommand, AnUntouchedOkKeepsTheStoredPaper)
+{
+    struct Case {
+        int16_t code;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {9, "A4"},
+        {66, "A2"},
+        {93, "PRC 16K"},
+        {95, "PRC 32K Big"},
+        {77, "A4 (77)"},  // A4 turned: printed on A4, its own code kept
+        {14, "A4 (14)"},  // a code Qt does not know prints on A4
+        {0, "A4 (0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        PrintSettings stored;
+        stored.paperSize = c.code;
+        stored.orientation = 2;
+        CCrevonAppCore::WritePrintSettings(&stored);
+        int entries = 0;
+        RunSetup([&](CDlgPrintSet& dialog) {
+            EXPECT_EQ(dialog.m_paperList->currentText(), QString::fromUtf8(c.shown));
+            entries = dialog.m_paperList->count();
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("dlgitem1")), Qt::LeftButton);
+        });
+        PrintSettings read;
+        ASSERT_TRUE(CCrevonAppCore::ReadPrintSettings(&read));
+        EXPECT_TRUE(read == stored);
+        EXPECT_EQ(DefaultPaperCode(), c.code);
+        // Opened again, the list has the code once.
+        RunSetup([&](CDlgPrintSet& dialog) {
+            EXPECT_EQ(dialog.m_paperList->currentText(), QString::fromUtf8(c.shown));
+            EXPECT_EQ(dialog.m_paperList->count(), entries);
+            dialog.reject();
+        });
+    }
+}

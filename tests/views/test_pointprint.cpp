@@ -8,7 +8,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <csignal>
 #include <functional>
+
+#include <sys/resource.h>
 
 #include "crevonappcore.h"
 #include "datalistview.h"
@@ -347,4 +350,53 @@ TEST_F(PointPrintTest, CopiesReversedPagesAndAnOutputThatCannotBeWritten)
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("无法打印到 "))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains(missing));
+}
+
+TEST_F(PointPrintTest, AWriteThatFailsIsReportedAndLeavesNoFileCutShort)
+{
+    Load(1, 12);
+    // A device that takes no bytes keeps being that device.
+    PrintPdf({}, QStringLiteral("/dev/full"));
+    ASSERT_EQ(messages, QStringList{QStringLiteral("无法打印到 /dev/full。")});
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile());
+    messages.clear();
+
+    // A disk that fills up part way: the previous file stays as it was.
+    const QDir folder(QDir::temp().filePath(QStringLiteral("out")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString path = folder.filePath(QStringLiteral("report.pdf"));
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("the previous report");
+    old.close();
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{20000, limit.rlim_max};
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+    PrintPdf({}, path);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, signal);
+    ASSERT_EQ(messages, QStringList{QStringLiteral("无法打印到 %1。").arg(path)});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the previous report");
+    old.close();
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    EXPECT_EQ(folder.entryList(all), QStringList{QStringLiteral("report.pdf")});
+    messages.clear();
+
+    // Nothing to print leaves the file alone; a print that fits replaces it.
+    for (MemberRecord& m : doc->m_current.members)
+        m.ticked = 0;
+    PrintPdf({}, path);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("请勾选要生成图形的构件！")});
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "the previous report");
+    old.close();
+    doc->m_current.members[0].ticked = 1;
+    messages.clear();
+    EXPECT_EQ(PdfPageCount(PrintPdf({}, path)), 3);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(folder.entryList(all), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_EQ(QDir::temp().entryList(all), QStringList());
 }

@@ -27,6 +27,7 @@
 #include "gbk.h"
 #include "logfont.h"
 #include "printdlgids.h"
+#include "printerdefaults.h"
 #include "printsettings.h"
 #include "settingsfile.h"
 #include "spinbutton.h"
@@ -495,6 +496,25 @@ TEST_F(PrintSetDialog, DefaultPicksTheA4Entry)
     }
 }
 
+TEST_F(PrintSetDialog, ThePdfOutputOffersEverySizeWithACode)
+{
+    CDlgPrintSet dialog;
+    dialog.m_printerList->setCurrentIndex(dialog.m_printerList->count() - 1);
+    QStringList names;
+    for (int i = 0; i < dialog.m_paperList->count(); ++i) {
+        dialog.m_paperList->setCurrentIndex(i);
+        names << dialog.m_paperList->currentText();
+        // Every entry stores as the code of the size it prints on.
+        EXPECT_EQ(PaperCodeFromPageSize(dialog.SelectedPageSize()), dialog.SelectedPaperCode()) << i;
+        EXPECT_EQ(PageSizeFromPaperCode(dialog.SelectedPaperCode()).id(), dialog.SelectedPageSize().id()) << i;
+    }
+    for (const char* name : {"A2", "A3", "A4", "A5", "A6", "B4", "JIS B4", "JIS B5", "Envelope B5", "PRC 16K",
+                             "PRC 32K", "PRC 32K Big", "Letter / ANSI A", "Legal", "Executive (7.25 x 10.5 in)",
+                             "Tabloid / ANSI B"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
 TEST_F(PrintSetDialog, PreviewTurnsWithTheOrientation)
 {
     CDlgPrintSet dialog;
@@ -525,4 +545,51 @@ TEST_F(PrintSetDialog, EnterAndEscInsideThePageKeepTheDialogOpen)
     // Outside the page Esc closes it.
     QTest::keyClick(dialog.m_btnDefault, Qt::Key_Escape);
     EXPECT_TRUE(closed);
+}
+
+TEST_F(PrintSetDialog, EscAndEnterCloseTheDialogAfterItsFontDialog)
+{
+    struct Case {
+        Qt::Key closeFont;  // how the font dialog is closed
+        Qt::Key key;        // then pressed in the print-setup dialog
+        int result;
+    };
+    const Case cases[] = {
+        {Qt::Key_Escape, Qt::Key_Escape, QDialog::Rejected},
+        {Qt::Key_Return, Qt::Key_Escape, QDialog::Rejected},
+        {Qt::Key_Escape, Qt::Key_Return, QDialog::Accepted},
+        {Qt::Key_Return, Qt::Key_Enter, QDialog::Accepted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.closeFont << " " << c.key);
+        CDlgPrintSet dialog;
+        bool fontShown = false;
+        QWidget* focus = nullptr;
+        QTimer::singleShot(0, [&] {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            dialog.m_tab->setCurrentIndex(1);
+            auto* button = static_cast<QPushButton*>(dialog.m_page->Item(IDC_PAGE_TITLEFONT));
+            QTimer::singleShot(0, [&] {
+                auto* font = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+                fontShown = font != nullptr;
+                if (font && QTest::qWaitForWindowActive(font))
+                    QTest::keyClick(font, c.closeFont);
+            });
+            QTest::mouseClick(button, Qt::LeftButton);
+            // The key goes where the keyboard focus is once the dialog is
+            // active again (the offscreen platform needs telling).
+            QTimer::singleShot(0, [&] {
+                dialog.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+                focus = QApplication::focusWidget();
+                if (focus)
+                    QTest::keyClick(focus, c.key);
+                QTimer::singleShot(0, &dialog, [&] { dialog.done(-1); });  // keeps the test from hanging
+            });
+        });
+        EXPECT_EQ(dialog.exec(), c.result);
+        EXPECT_TRUE(fontShown);
+        EXPECT_EQ(focus, dialog.m_page->Item(IDC_PAGE_TITLEFONT));
+    }
 }
