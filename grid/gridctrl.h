@@ -466,8 +466,6 @@ private:
     void DrawRaisedFace(QPainter& p, const QRect& r);
     void DrawSunkenFace(QPainter& p, const QRect& r);
     void DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent, const QRect& clip);
-    // The width of one line of text in a font, as the painters place it.
-    int LineWidth(const GridFontCache::Entry& f, const QString& text);
     // Where the painters draw the text of a fixed or a body cell, from the
     // rectangle they paint (right and bottom of the result excluded).
     QRect HeaderTextArea(QRect rect, bool focusLine) const;

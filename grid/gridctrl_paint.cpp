@@ -37,6 +37,12 @@ QRect TextArea(const QRect& r)
     return QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
 }
 
+// The width of a laid-out line of text as the painters place it.
+int LineWidth(const QStaticText& text)
+{
+    return qCeil(text.size().width());
+}
+
 // A merged block as the painters see it.
 struct BlockOf {
     bool isBlock = false;
@@ -309,11 +315,6 @@ void CGridCtrl::DrawSunkenFace(QPainter& p, const QRect& r)
     FillSpan(p, rr - 1, t, rr, bb, light);
 }
 
-int CGridCtrl::LineWidth(const GridFontCache::Entry& f, const QString& text)
-{
-    return qCeil(m_fonts.Text(f, text).size().width());
-}
-
 QRect CGridCtrl::HeaderTextArea(QRect rect, bool focusLine) const
 {
     // Inside the sunken face (drawn on the rectangle widened by one pixel)
@@ -344,7 +345,7 @@ bool CGridCtrl::IsTextCut(const CGridCellRecord& cell, const LOGFONT& font, cons
         const QRect needed = f.metrics.boundingRect(area, QtTextFlagsFromFormat(cell.format), cell.text);
         return needed.width() > area.width() || needed.height() > area.height();
     }
-    return LineWidth(f, cell.text) > area.width();
+    return LineWidth(m_fonts.Text(f, cell.text)) > area.width();
 }
 
 bool CGridCtrl::IsCellTextCut(int row, int col, LOGFONT* paintedFont)
@@ -386,11 +387,10 @@ void CGridCtrl::DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOG
     }
     // One line: laid out once per text and font, placed by the format.
     const QStaticText* st = &m_fonts.Text(f, cell.text);
-    int width = LineWidth(f, cell.text);
+    int width = LineWidth(*st);
     if ((cell.format & DT_END_ELLIPSIS) && width > rect.width()) {
-        const QString elided = ElideForFormat(cell.text, cell.format, rect.width(), f.metrics);
-        st = &m_fonts.Text(f, elided);
-        width = LineWidth(f, elided);
+        st = &m_fonts.Text(f, ElideForFormat(cell.text, cell.format, rect.width(), f.metrics));
+        width = LineWidth(*st);
     }
     const QPoint at = SingleLineTopLeft(rect, cell.format, width, f.metrics);
     const bool fits = width <= rect.width() && f.metrics.height() <= rect.height();
