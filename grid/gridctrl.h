@@ -466,6 +466,19 @@ private:
     void DrawRaisedFace(QPainter& p, const QRect& r);
     void DrawSunkenFace(QPainter& p, const QRect& r);
     void DrawGridLines(QPainter& p, const CGridCellRange& vis, const QRect& extent, const QRect& clip);
+    // Where the painters draw the text of a fixed or a body cell, from the
+    // rectangle they paint (right and bottom of the result excluded).
+    QRect HeaderTextArea(QRect rect, bool focusLine) const;
+    QRect DataTextArea(QRect rect, uint32_t state) const;
+    // A fixed cell in the focus cell's row or column, drawn sunken and bold.
+    bool IsFocusLine(int row, int col) const;
+    // True when the painters draw the cell's text cut (elided or clipped)
+    // in `area` with `font`.
+    bool IsTextCut(const CGridCellRecord& cell, const LOGFONT& font, const QRect& area);
+    // True when the cell (a merged block's cell: its owner) is painted with
+    // its text cut where it stands now; `paintedFont` gets the font it is
+    // painted in.
+    bool IsCellTextCut(int row, int col, LOGFONT* paintedFont);
 
 protected:
     // Draws a cell's text with its format into rect (right and bottom

@@ -74,7 +74,8 @@ bool CGridCtrl::PasteText(const CGridCellRef& start, const QMimeData* data)
         for (size_t field = 0; field < lines[line].size(); ++field) {
             const int col = start.col + static_cast<int>(field);
             const CGridCellRecord* cell = CellAt(row, col);
-            if (!cell || cell->locked != 0)
+            // An empty field leaves its cell as it is.
+            if (!cell || cell->locked != 0 || lines[line][field].isEmpty())
                 continue;
             NotifyParent(row, col, GRIDN_BEGINEDIT);
             SetCellText(row, col, lines[line][field]);

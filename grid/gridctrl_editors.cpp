@@ -102,6 +102,16 @@ bool CGridCtrl::eventFilter(QObject* watched, QEvent* e)
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
             return true;
+        // Left and Right select the previous or next field of a date or
+        // time (not a character), so Up and Down then change that field.
+        if ((key == Qt::Key_Left || key == Qt::Key_Right) && watched != m_listEditor) {
+            auto* picker = static_cast<QDateTimeEdit*>(watched);
+            const int index = std::clamp(picker->currentSectionIndex() + (key == Qt::Key_Right ? 1 : -1), 0,
+                                         picker->sectionCount() - 1);
+            picker->setCurrentSectionIndex(index);
+            picker->setSelectedSection(picker->currentSection());
+            return true;
+        }
     }
     if (e->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

@@ -37,6 +37,12 @@ QRect TextArea(const QRect& r)
     return QRect(r.left(), r.top(), r.right() - r.left(), r.bottom() - r.top());
 }
 
+// The width of a laid-out line of text as the painters place it.
+int LineWidth(const QStaticText& text)
+{
+    return qCeil(text.size().width());
+}
+
 // A merged block as the painters see it.
 struct BlockOf {
     bool isBlock = false;
@@ -309,6 +315,64 @@ void CGridCtrl::DrawSunkenFace(QPainter& p, const QRect& r)
     FillSpan(p, rr - 1, t, rr, bb, light);
 }
 
+QRect CGridCtrl::HeaderTextArea(QRect rect, bool focusLine) const
+{
+    // Inside the sunken face (drawn on the rectangle widened by one pixel)
+    // or the raised one, less the margins.
+    rect.adjust(1, 1, focusLine ? 0 : -1, focusLine ? 0 : -1);
+    return TextArea(rect.adjusted(m_margin, 0, -m_margin, 0));
+}
+
+QRect CGridCtrl::DataTextArea(QRect rect, uint32_t state) const
+{
+    // Inside the focus frame, less the margins.
+    if (state & GRIDSTATE_FOCUSED)
+        rect.adjust(1, 1, -1, -1);
+    return TextArea(rect.adjusted(m_margin, 0, -m_margin, 0));
+}
+
+bool CGridCtrl::IsFocusLine(int row, int col) const
+{
+    return IsValidCell(m_focusCell) && (row == m_focusCell.row || col == m_focusCell.col);
+}
+
+bool CGridCtrl::IsTextCut(const CGridCellRecord& cell, const LOGFONT& font, const QRect& area)
+{
+    if (cell.text.isEmpty())
+        return false;
+    const GridFontCache::Entry& f = m_fonts.Get(font);
+    if (!(cell.format & DT_SINGLELINE)) {
+        const QRect needed = f.metrics.boundingRect(area, QtTextFlagsFromFormat(cell.format), cell.text);
+        return needed.width() > area.width() || needed.height() > area.height();
+    }
+    return LineWidth(m_fonts.Text(f, cell.text)) > area.width();
+}
+
+bool CGridCtrl::IsCellTextCut(int row, int col, LOGFONT* paintedFont)
+{
+    QRect rect;
+    if (!CellAt(row, col) || !GetCellBounds(row, col, &rect))
+        return false;
+    const bool header = IsHeaderCell(row, col);
+    rect = BlockDrawRect(row, col, rect, header);
+    const CGridCellRecord* cell = CellAt(row, col);
+    if (!cell)
+        return false;
+    LOGFONT font = cell->font;
+    QRect area;
+    if (header) {
+        const bool focusLine = IsFocusLine(row, col);
+        if (focusLine)
+            font.lfWeight = FW_SEMIBOLD;
+        area = HeaderTextArea(rect, focusLine);
+    } else {
+        area = DataTextArea(rect, cell->state);
+    }
+    if (paintedFont)
+        *paintedFont = font;
+    return IsTextCut(*cell, font, area);
+}
+
 void CGridCtrl::DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOGFONT& font, QRect rect,
                              COLORREF color)
 {
@@ -323,10 +387,10 @@ void CGridCtrl::DrawCellText(QPainter& p, const CGridCellRecord& cell, const LOG
     }
     // One line: laid out once per text and font, placed by the format.
     const QStaticText* st = &m_fonts.Text(f, cell.text);
-    int width = qCeil(st->size().width());
+    int width = LineWidth(*st);
     if ((cell.format & DT_END_ELLIPSIS) && width > rect.width()) {
         st = &m_fonts.Text(f, ElideForFormat(cell.text, cell.format, rect.width(), f.metrics));
-        width = qCeil(st->size().width());
+        width = LineWidth(*st);
     }
     const QPoint at = SingleLineTopLeft(rect, cell.format, width, f.metrics);
     const bool fits = width <= rect.width() && f.metrics.height() <= rect.height();
@@ -358,17 +422,14 @@ bool CGridCtrl::DrawHeaderCell(QPainter& p, int row, int col, QRect rect, bool e
     }
     const COLORREF fg = cell->fgColor == CLR_DEFAULT ? m_headerTextColor : cell->fgColor;
     LOGFONT font = cell->font;
-    const bool focusLine = IsValidCell(m_focusCell) && (row == m_focusCell.row || col == m_focusCell.col);
+    const bool focusLine = IsFocusLine(row, col);
     if (focusLine) {
         font.lfWeight = FW_SEMIBOLD;
-        rect.adjust(0, 0, 1, 1);
-        DrawSunkenFace(p, rect);
+        DrawSunkenFace(p, rect.adjusted(0, 0, 1, 1));
     } else {
         DrawRaisedFace(p, rect);
     }
-    rect.adjust(1, 1, -1, -1);
-    rect.adjust(m_margin, 0, -m_margin, 0);
-    DrawCellText(p, *cell, font, TextArea(rect), fg);
+    DrawCellText(p, *cell, font, HeaderTextArea(rect, focusLine), fg);
     return true;
 }
 
@@ -382,13 +443,11 @@ bool CGridCtrl::DrawDataCell(QPainter& p, int row, int col, QRect rect, bool era
         return false;
     const COLORREF bk = cell->bkColor == CLR_DEFAULT ? m_bodyBkColor : cell->bkColor;
     COLORREF fg = cell->fgColor == CLR_DEFAULT ? m_bodyTextColor : cell->fgColor;
-    const QRect outline = rect;
     // The rectangle widened by one pixel to the right and bottom is the
     // cell's whole area.
     if (cell->state & GRIDSTATE_FOCUSED) {
         p.fillRect(rect, QColorFromRef(bk));
         FrameSpan(p, rect.left(), rect.top(), rect.right(), rect.bottom(), RGB(0, 0, 0));
-        rect.adjust(1, 1, -1, -1);
     } else if (cell->state & GRIDSTATE_SELECTED) {
         p.fillRect(rect, QColorFromRef(GetSysColor(COLOR_HIGHLIGHT)));
         fg = GetSysColor(COLOR_HIGHLIGHTTEXT);
@@ -396,9 +455,8 @@ bool CGridCtrl::DrawDataCell(QPainter& p, int row, int col, QRect rect, bool era
         p.fillRect(rect, QColorFromRef(bk));
     }
     if (cell->state & GRIDSTATE_DROPHILITED)
-        FrameSpan(p, outline.left(), outline.top(), outline.right(), outline.bottom(), RGB(0, 0, 0));
-    rect.adjust(m_margin, 0, -m_margin, 0);
-    DrawCellText(p, *cell, cell->font, TextArea(rect), fg);
+        FrameSpan(p, rect.left(), rect.top(), rect.right(), rect.bottom(), RGB(0, 0, 0));
+    DrawCellText(p, *cell, cell->font, DataTextArea(rect, cell->state), fg);
     return true;
 }
 

@@ -10,12 +10,14 @@ void CGridCtrl::ShowTitleTipAt(QPoint point)
     const CGridCellRecord* rec = CellAt(cell.row, cell.col);
     if (!rec)
         return;
+    // The tip shows exactly when the painting cuts the text, in the font
+    // it is painted in.
+    LOGFONT font{};
+    const bool cut = IsCellTextCut(cell.row, cell.col, &font);
     if (!rec->covered && !rec->OwnsBlock()) {
         QRect textRect, cellRect;
-        if (GetCellTextBounds(cell.row, cell.col, &textRect) && GetCellBounds(cell.row, cell.col, &cellRect)) {
-            const QFont& font = m_fonts.Get(rec->font).font;
-            m_titleTip.ShowTip(textRect, GetCellText(cell.row, cell.col), 0, &cellRect, &font);
-        }
+        if (GetCellTextBounds(cell.row, cell.col, &textRect) && GetCellBounds(cell.row, cell.col, &cellRect))
+            m_titleTip.ShowTip(textRect, GetCellText(cell.row, cell.col), 0, &cellRect, &m_fonts.Get(font).font, cut);
         return;
     }
     // A merged block shows its owner's text over the whole block.
@@ -35,6 +37,5 @@ void CGridCtrl::ShowTitleTipAt(QPoint point)
         rect.setRight(last.right());
         rect.setBottom(last.bottom());
     }
-    const QFont& font = m_fonts.Get(owner->font).font;
-    m_titleTip.ShowTip(rect, GetCellText(ownerRow, ownerCol), 0, &rect, &font);
+    m_titleTip.ShowTip(rect, GetCellText(ownerRow, ownerCol), 0, &rect, &m_fonts.Get(font).font, cut);
 }

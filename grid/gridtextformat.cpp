@@ -2,29 +2,27 @@
 
 namespace {
 
-bool IsSeparator(QChar c)
-{
-    return c == u'\t' || c == u',' || c == u'\n';
-}
-
 bool IsStrippedBlank(QChar c)
 {
-    return c == u' ' || c == u'\r' || c == u'\v' || c == u'\f';
+    return c == u' ' || c == u'\v' || c == u'\f';
 }
 
-// Appends the fields of one line (separator runs count as one; blanks at
-// both ends of each field go).
+bool EndsLine(QChar c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// Appends the fields of one line: every tab ends a field, so an empty field
+// keeps its place; blanks at both ends of each field go.
 void SplitFields(QStringView line, qsizetype maxFields, std::vector<QString>& out)
 {
+    if (line.isEmpty())
+        return;
     qsizetype i = 0;
     const qsizetype n = line.size();
     while (static_cast<qsizetype>(out.size()) < maxFields) {
-        while (i < n && IsSeparator(line[i]))
-            ++i;
-        if (i >= n)
-            return;
         qsizetype end = i;
-        while (end < n && !IsSeparator(line[end]))
+        while (end < n && line[end] != u'\t')
             ++end;
         qsizetype first = i, last = end;
         while (first < last && IsStrippedBlank(line[first]))
@@ -32,7 +30,9 @@ void SplitFields(QStringView line, qsizetype maxFields, std::vector<QString>& ou
         while (last > first && IsStrippedBlank(line[last - 1]))
             --last;
         out.emplace_back(line.sliced(first, last - first).toString());
-        i = end;
+        if (end >= n)
+            return;
+        i = end + 1;
     }
 }
 
@@ -57,24 +57,22 @@ QString WriteGridText(int rows, int cols, const std::function<const QString*(int
 std::vector<std::vector<QString>> ReadGridText(QStringView text, qsizetype maxLines, qsizetype maxFields)
 {
     std::vector<std::vector<QString>> lines;
-    static const QString blank = QStringLiteral(" ");
     qsizetype pos = 0;
     const qsizetype size = text.size();
     bool last = false;
     while (!last && static_cast<qsizetype>(lines.size()) < maxLines) {
-        // The line runs to the next line feed; a NUL ends the whole text.
+        // The line runs to the next line end; a NUL ends the whole text.
         qsizetype end = pos;
-        while (end < size && text[end] != u'\n' && text[end] != QChar(0))
+        while (end < size && !EndsLine(text[end]) && text[end] != QChar(0))
             ++end;
-        const bool feed = end < size && text[end] == u'\n';
-        last = !feed;
-        QStringView line = text.sliced(pos, end - pos);
-        if (line.isEmpty() && feed)
-            line = blank;
+        last = end >= size || text[end] == QChar(0);
         std::vector<QString> fields;
-        SplitFields(line, maxFields, fields);
+        SplitFields(text.sliced(pos, end - pos), maxFields, fields);
         lines.push_back(std::move(fields));
+        // CR LF ends one line, as a lone CR or LF does.
         pos = end + 1;
+        if (!last && text[end] == u'\r' && pos < size && text[pos] == u'\n')
+            ++pos;
     }
     return lines;
 }

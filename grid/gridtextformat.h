@@ -7,11 +7,13 @@
 // one line feed, nothing quoted or escaped; a selected cell gives its text
 // (one blank when empty), an unselected one nothing.
 //
-// Reading: the text up to its first NUL. Lines end at a line feed. Inside a
-// line, fields are separated by any run of tabs, commas and line feeds (so
-// no field is empty) and lose blanks, CR, VT and FF at both ends. An empty
-// line followed by a line feed reads as one blank (a field that clears its
-// cell); an empty text after the last line feed reads as nothing.
+// Reading: the text up to its first NUL. A line ends at a line feed, a
+// CR LF or a lone CR. Inside a line, every tab ends a field and nothing else
+// separates fields (a comma is part of its field); each field loses blanks,
+// VT and FF at both ends. A field left empty (nothing, or only blanks,
+// between two tabs or at a line's start or end) keeps its place and reads
+// as an empty string: it stands for a cell to leave as it is. An empty line
+// reads as no fields, and so does an empty text after the last line end.
 
 #include <QString>
 #include <QStringView>
@@ -24,5 +26,7 @@
 QString WriteGridText(int rows, int cols, const std::function<const QString*(int row, int col)>& cell);
 
 // The fields of the first `maxLines` lines of `text`, at most `maxFields`
-// of each line (the rest are neither split nor returned).
+// of each line (the rest are neither split nor returned). Written cells
+// read back in their places, empty ones as empty, as long as their texts
+// hold no tab or line end and no blanks at their ends.
 std::vector<std::vector<QString>> ReadGridText(QStringView text, qsizetype maxLines, qsizetype maxFields);

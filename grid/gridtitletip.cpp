@@ -37,7 +37,7 @@ bool CGridTitleTip::Create(QAbstractScrollArea* grid)
 }
 
 void CGridTitleTip::ShowTip(const QRect& titleRect, const QString& text, int xOffset, const QRect* hoverRect,
-                            const QFont* font)
+                            const QFont* font, bool cut)
 {
     Q_ASSERT(m_pOwnerGrid);
     if (!m_pOwnerGrid || titleRect.width() <= 1 || titleRect.height() <= 1)
@@ -51,17 +51,15 @@ void CGridTitleTip::ShowTip(const QRect& titleRect, const QString& text, int xOf
     }
     if (!m_hasFocus())
         return;
-    // Cell rectangles have an inclusive right and bottom: the text fits
-    // when its width stays within right - left.
+    m_hoverRect = hoverScreen;
+    if (!cut)
+        return;
     const QPoint topLeft = client->mapToGlobal(titleRect.topLeft());
     const QString shown = QStringLiteral(" ") + text + QStringLiteral(" ");
     const QFont f = font ? *font : m_pOwnerGrid->font();
     const int width = QFontMetrics(f).horizontalAdvance(shown);
     const int left = topLeft.x() + xOffset;
     const int right = left + width + xOffset;
-    m_hoverRect = hoverScreen;
-    if (right <= topLeft.x() + (titleRect.width() - 1) - xOffset)
-        return;
     // However long the text, the tip ends at the right edge of the cell's
     // screen.
     int shownWidth = right - left;

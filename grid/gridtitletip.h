@@ -31,12 +31,12 @@ public:
     bool Create(QAbstractScrollArea* grid);
     bool IsCreated() const { return m_pOwnerGrid != nullptr; }
 
-    // Shows " " + text + " " over titleRect when it does not fit there:
-    // nothing for an empty rectangle or while no window of the application
-    // has the focus; a tip already shown only takes the new hover
-    // rectangle (the cell's, or titleRect when none).
+    // Shows " " + text + " " over titleRect when the grid paints the text
+    // cut (`cut`): nothing for an empty rectangle or while no window of the
+    // application has the focus; a tip already shown only takes the new
+    // hover rectangle (the cell's, or titleRect when none).
     void ShowTip(const QRect& titleRect, const QString& text, int xOffset, const QRect* hoverRect,
-                 const QFont* font);
+                 const QFont* font, bool cut);
     void HideTip();
 
     // The text shown, padded with its blanks.

@@ -97,11 +97,12 @@ TEST_F(GridClipboard, PasteReadsTheTextFromTheStartCell)
     const QString nul = QString("a\tb") + QChar(0) + QString("\tc\nd");
     const std::vector<Case> cases = {
         {"tab and line feed", "1\t2\n3", {2, 1}, PLAIN, true, {{{2, 1}, "1"}, {{2, 2}, "2"}, {{3, 1}, "3"}}},
-        {"comma run", "a,,b", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{2, 2}, "b"}}},
-        {"leading separator", "\tx", {2, 1}, PLAIN, true, {{{2, 1}, "x"}}},
+        {"commas belong to the field", "a,,b\t0,35", {2, 1}, PLAIN, true, {{{2, 1}, "a,,b"}, {{2, 2}, "0,35"}}},
+        {"empty fields keep their places", "\tx\t \ty\t", {2, 1}, PLAIN, true, {{{2, 2}, "x"}, {{2, 4}, "y"}}},
         {"CR LF lines, empty tail", "a\r\nb\r\n", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{3, 1}, "b"}}},
-        {"empty line clears", "a\n\nb", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{3, 1}, ""}, {{4, 1}, "b"}}},
-        {"blanks stripped", "  a  ", {2, 1}, PLAIN, true, {{{2, 1}, "a"}}},
+        {"lone CR ends a line", "a\rb\r\rc", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{3, 1}, "b"}, {{5, 1}, "c"}}},
+        {"empty and blank lines leave their rows", "a\n\n  \nb", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{5, 1}, "b"}}},
+        {"blanks stripped", "  a  \t b c ", {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{2, 2}, "b c"}}},
         {"text ends at NUL", nul, {2, 1}, PLAIN, true, {{{2, 1}, "a"}, {{2, 2}, "b"}}},
         {"Chinese", QStringLiteral("甲\t乙\n丙"), {2, 1}, PLAIN, true,
          {{{2, 1}, QStringLiteral("甲")}, {{2, 2}, QStringLiteral("乙")}, {{3, 1}, QStringLiteral("丙")}}},
@@ -151,7 +152,7 @@ TEST_F(GridClipboard, PasteNotifiesEachWrittenCellAndLeavesItUnselected)
     std::vector<CGridCellRef> reported;
     QObject::connect(grid, &CGridCtrl::CellsPasted,
                      [&](const std::vector<CGridCellRef>& cells) { reported = cells; });
-    ASSERT_TRUE(grid->PasteText({2, 1}, Text("1\t2\n3").get()));
+    ASSERT_TRUE(grid->PasteText({2, 1}, Text("1\t2\n3\t").get()));  // (3, 2) gets an empty field
     parent.Flush();
     const std::vector<RecordedMessage> expected = {
         Notify(GRIDN_BEGINEDIT, 2, 1), Notify(GRIDN_ENDEDIT, 2, 1), Notify(GRIDN_BEGINEDIT, 2, 2),
@@ -196,20 +197,22 @@ TEST_F(GridClipboard, CutClearsOnlyTheEditableSelectedCells)
 
 TEST_F(GridClipboard, ClipboardRoundTrip)
 {
-    // The fill texts hold commas, which read back as separators.
+    // Commas and inner blanks stay in their fields; an empty cell, copied
+    // as a blank, leaves the cell it lands on as it was.
     SelectCells({{2, 1}, {2, 2}, {3, 1}, {3, 2}});
     grid->SetCellText(2, 1, "a");
     grid->SetCellText(2, 2, QStringLiteral("宽 0.5"));
+    grid->SetCellText(3, 1, "");
     grid->OnCopyCmd();
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\t宽 0.5\n3,1\t3,2"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("a\t宽 0.5\n \t3,2"));
     grid->ClearSelection();
     grid->SetCurrentCell(10, 2);
     grid->OnPasteCmd();
     EXPECT_EQ(grid->GetCellText(10, 2), "a");
     EXPECT_EQ(grid->GetCellText(10, 3), QStringLiteral("宽 0.5"));
-    EXPECT_EQ(grid->GetCellText(11, 2), "3");
-    EXPECT_EQ(grid->GetCellText(11, 3), "1");
-    EXPECT_EQ(grid->GetCellText(11, 4), "3");
+    EXPECT_EQ(grid->GetCellText(11, 2), "11,2");
+    EXPECT_EQ(grid->GetCellText(11, 3), "3,2");
+    EXPECT_EQ(grid->GetCellText(11, 4), "11,4");
 
     // Without a focus cell the paste starts at the top-left body cell in view.
     grid->SetCurrentCell(-1, -1);

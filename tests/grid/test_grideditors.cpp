@@ -396,3 +396,33 @@ TEST_F(GridEditors, KeysAnOpenPickerLeavesAloneDoNotReachTheGrid)
     parent.Flush();
     EXPECT_TRUE(parent.log.empty());
 }
+
+TEST_F(GridEditors, LeftAndRightMoveBetweenThePickersFields)
+{
+    // From 7 o'clock, Up, Right, Up, Up: the hour once, the minutes twice.
+    QDateTimeEdit* time = OpenPicker(GRIDSTATE_TIMEEDIT, MakeTime(2009, 12, 4, 7, 0, 0));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Up, Qt::Key_Up})
+        QTest::keyClick(time, key);
+    EXPECT_EQ(time->time(), QTime(8, 2, 0));
+    // Right stops at the seconds, Left at the hours.
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Up})
+        QTest::keyClick(time, key);
+    EXPECT_EQ(time->time(), QTime(8, 2, 1));
+    EXPECT_EQ(time->currentSection(), QDateTimeEdit::SecondSection);
+    for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Left, Qt::Key_Down})
+        QTest::keyClick(time, key);
+    EXPECT_EQ(time->time(), QTime(7, 2, 1));
+    EXPECT_EQ(time->findChild<QLineEdit*>()->selectedText(), "7");  // the field shows selected
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CenterOf(7, 1));
+    EXPECT_EQ(grid->GetCellText(4, 3), "7:02:01");
+
+    // The date's fields: year, month, day; a change commits at once.
+    QDateTimeEdit* date = OpenPicker(GRIDSTATE_DATEEDIT, MakeTime(2009, 12, 4, 9, 41, 30));
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Up})
+        QTest::keyClick(date, key);
+    EXPECT_EQ(grid->GetCellText(4, 3), "2009-12-5");
+    date = OpenPicker(GRIDSTATE_DATEEDIT, MakeTime(2009, 12, 4, 9, 41, 30));
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Down})
+        QTest::keyClick(date, key);
+    EXPECT_EQ(grid->GetCellText(4, 3), "2009-11-4");
+}

@@ -206,8 +206,9 @@ TEST(GridScroll, WheelArithmetic)
                    Case{240, -1, SB_PAGEUP, 2}, Case{100, -1, SB_PAGEDOWN, 0}, Case{-360, -1, SB_PAGEDOWN, 3}}) {
         const WheelScroll w = WheelScrollSteps(c.delta, c.lines);
         EXPECT_EQ(w.count, c.count) << c.delta << " " << c.lines;
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(w.code, c.code) << c.delta << " " << c.lines;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTest>
+#include <QtMath>
 
 namespace {
 
@@ -46,22 +47,44 @@ protected:
     GridFontCache fonts;
 };
 
-TEST_F(GridTitleTipTest, ShowsExactlyWhenThePaddedTextDoesNotFit)
+TEST_F(GridTitleTipTest, ShowsExactlyWhenThePaintingCutsTheText)
 {
-    grid->SetCellText(3, 1, "abcdef");
-    const int w = PaddedWidth(3, 1, "abcdef");
-    grid->SetColWidth(1, w + 1, 0);  // the padded text one pixel narrower than the cell
-    Hover(CenterOf(3, 1));
-    EXPECT_FALSE(Tip().isVisible());
-
-    grid->SetColWidth(1, w, 0);
-    Hover(CenterOf(3, 1));
-    ASSERT_TRUE(Tip().isVisible());
-    EXPECT_EQ(Tip().TipText(), " abcdef ");
-    EXPECT_EQ(Tip().geometry(), QRect(ScreenTopLeft(3, 1), QSize(w, 19)));
+    // The painters draw a text inside the cell's face or focus frame and
+    // its margins, fixed cells of the focus cell's row and column in bold;
+    // one pixel less than the text needs there cuts it, and then the tip
+    // shows.
+    struct Case {
+        const char* what;
+        int row;
+        CGridCellRef focus;
+        int inset;  // pixels of the cell besides the margins and the text
+        bool bold;
+    };
+    const int m = grid->GetMargin();
+    for (const Case& c : {Case{"body cell", 3, {-1, -1}, 1, false}, Case{"focused body cell", 3, {3, 1}, 3, false},
+                          Case{"fixed cell", 1, {-1, -1}, 3, false}, Case{"fixed cell of the focus column", 1, {3, 1}, 2, true}}) {
+        grid->SetCurrentCell(c.focus.row, c.focus.col);
+        grid->SetCellText(c.row, 1, "abcdef");
+        LOGFONT lf = *grid->GetCellFont(c.row, 1);
+        if (c.bold)
+            lf.lfWeight = FW_SEMIBOLD;
+        const GridFontCache::Entry& painted = fonts.Get(lf);
+        const QFont font = painted.font;
+        const int needed = qCeil(fonts.Text(painted, "abcdef").size().width()) + 2 * m + c.inset;
+        grid->SetColWidth(1, needed, 0);
+        Hover(CenterOf(c.row, 1));
+        EXPECT_FALSE(Tip().isVisible()) << c.what;
+        Tip().HideTip();
+        grid->SetColWidth(1, needed - 1, 0);
+        Hover(CenterOf(c.row, 1));
+        ASSERT_TRUE(Tip().isVisible()) << c.what;
+        EXPECT_EQ(Tip().TipText(), " abcdef ") << c.what;
+        EXPECT_EQ(Tip().geometry(), QRect(ScreenTopLeft(c.row, 1), QSize(QFontMetrics(font).horizontalAdvance(" abcdef "), 19)))
+            << c.what;
+        Tip().HideTip();
+    }
 
     // Nothing shows while no window of the program has the focus.
-    Tip().HideTip();
     Tip().SetFocusTest([] { return false; });
     Hover(CenterOf(3, 1));
     EXPECT_FALSE(Tip().isVisible());

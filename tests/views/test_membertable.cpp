@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QScrollBar>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <cstring>
 #include <memory>
@@ -333,4 +334,30 @@ TEST_F(MemberTableTest, ScrollRangesFollowTheSizeAlsoWithoutMembers)
     Flush();
     EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(MemberTableTest, TitlesPaintedCutShowTheirTip)
+{
+    // At the default widths the width titles are painted cut ("最大缝宽(m…")
+    // and hovering shows them whole; "测点数" is painted whole and shows none.
+    CGridTitleTip& tip = Grid()->GetTitleTip();
+    tip.SetFocusTest([] { return true; });
+    struct Case {
+        int col;
+        const char* title;
+        bool tip;
+    };
+    for (const Case& c : {Case{6, "最大缝宽(mm)", true}, Case{3, "测点数", false}}) {
+        QRect cell;
+        ASSERT_TRUE(Grid()->GetCellBounds(1, c.col, &cell));
+        QWidget* client = Grid()->viewport();
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), client->mapToGlobal(QPointF(cell.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(client, &move);
+        EXPECT_EQ(tip.isVisible(), c.tip) << c.title;
+        if (c.tip) {
+            EXPECT_EQ(tip.TipText(), " " + QString::fromUtf8(c.title) + " ");
+        }
+        tip.HideTip();
+    }
 }

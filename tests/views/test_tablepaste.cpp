@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 #include "commandids.h"
@@ -17,6 +19,7 @@
 #include "gridtyping.h"
 #include "membertablefixture.h"
 #include "pointviewfixture.h"
+#include "savedbytes.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -47,6 +50,14 @@ void Undo(CCrevonDoc& doc)
     EditRecord step;
     CCrevonAppCore::CopyEditRecord(doc.m_undo.records.back(), step);
     ASSERT_TRUE(CCrevonAppCore::ExecuteEdit(step, doc.m_current));
+}
+
+// A text field as the tables store it: the rest of the field zero.
+template <size_t N>
+void Put(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::strncpy(field, text, N - 1);
 }
 
 QByteArray Saved(CCrevonDoc& doc, const QString& name)
@@ -179,6 +190,65 @@ TEST_F(PointPasteTest, WidthsAreReadAsTyped)
     EXPECT_EQ(std::string(Point(4).number), std::string(31, 'n'));
     EXPECT_EQ(Point(4).width, 20.0f);
     EXPECT_EQ(UndoSteps(), now + 1);
+}
+
+TEST_F(PointPasteTest, FieldsLandInTheirOwnColumns)
+{
+    // Spreadsheet rows: only tabs separate fields, commas belong to them, an
+    // empty field or line leaves its cell or row as it was.
+    struct Case {
+        const char* what;
+        int point, col;
+        QString text;
+        std::function<void(PointRecord*)> expect;  // on the expected points of member 0
+        size_t steps;
+    };
+    const std::vector<Case> cases = {
+        {"a comma in a number", 0, 1, "A3,east", [](PointRecord* p) { Put(p[0].number, "A3,east"); }, 1},
+        {"a row with its width cell empty", 1, 1, "P9\t\t2021-3-4\t5:06:07\tok",
+         [](PointRecord* p) {
+             Put(p[1].number, "P9");
+             p[1].time = DateTimeStamp{2021, 3, 4, 5, 6, 7, p[1].time.hundredths};
+             Put(p[1].remark, "ok");
+         },
+         1},
+        // Read as typed text would be: the width stops at the comma.
+        {"a decimal comma", 2, 2, "0,35\t\t\tx", [](PointRecord* p) {
+             p[2].width = 0.0f;
+             Put(p[2].remark, "x");
+         }, 1},
+        {"leading empty fields", 3, 1, "\t\t\t\tnew remark", [](PointRecord* p) { Put(p[3].remark, "new remark"); },
+         1},
+        {"a comma in a remark", 4, 5, "surface crack, no water",
+         [](PointRecord* p) { Put(p[4].remark, "surface crack, no water"); }, 1},
+        {"an empty line and CR line ends", 5, 1, "\r\n N6 \rN7\t \t", [](PointRecord* p) {
+             Put(p[6].number, "N6");
+             Put(p[7].number, "N7");
+         }, 1},
+        {"nothing but empty fields", 8, 1, "\t \t\n\n", [](PointRecord*) {}, 0},
+    };
+    Show(VIEW_TABLE, 0);
+    for (const Case& c : cases) {
+        DataSet expected = CopyOf(doc->m_current);
+        c.expect(expected.members[0].points.data());
+        const size_t steps = UndoSteps();
+        Grid()->SetCurrentCell(c.point + 2, c.col);
+        Paste(*view, c.text);
+        EXPECT_EQ(UndoSteps(), steps + c.steps) << c.what;
+        EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline)) << c.what;
+    }
+}
+
+TEST_F(MemberPasteTest, EmptyFieldsLeaveTheirColumns)
+{
+    DataSet expected = CopyOf(doc->m_current);
+    Put(expected.members[2].name, "B-2");
+    Put(expected.members[2].remark, "leak, minor");
+    const size_t steps = UndoSteps();
+    grid->SetCurrentCell(4, 1);
+    Paste(*view, "B-2\t\t\t\t\t\t\t\tleak, minor");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(SavedBytes(*doc), ExpectedBytes(expected, doc->m_baseline));
 }
 
 }  // namespace
