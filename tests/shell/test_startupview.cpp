@@ -94,6 +94,31 @@ TEST_F(StartupViewTest, TheHelpMenuShowsItsLeadingSeparator)
     help->hide();
 }
 
+TEST_F(StartupViewTest, RedoShowsNoKeyInTheEditMenu)
+{
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon")});
+    CCommandActions& actions = frame->GetCommandActions();
+    QMenu* edit = nullptr;
+    const QImage image = ShownMenu(frame, 1, &edit);
+    const QRect undo = edit->actionGeometry(actions.Action(ID_EDIT_UNDO));
+    const QRect redo = edit->actionGeometry(actions.Action(ID_EDIT_REDO));
+    ASSERT_FALSE(redo.isEmpty());
+    // Pixels unlike the row's background in the right third of a row, where
+    // the menu draws the key text.
+    auto keyInk = [&](const QRect& row) {
+        const QRgb background = image.pixel(row.right() - 2, row.center().y());
+        int ink = 0;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            for (int x = row.left() + row.width() * 2 / 3; x < row.right() - 2; ++x)
+                ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    EXPECT_GT(keyInk(undo), 10);   // "Ctrl+Z"
+    EXPECT_EQ(keyInk(redo), 0);
+    EXPECT_TRUE(actions.Action(ID_EDIT_REDO)->shortcut().isEmpty());
+    edit->hide();
+}
+
 TEST_F(StartupViewTest, ViewModesAreRadioItemsAndTheControlPanelACheckItem)
 {
     const QString path = Sample(QStringLiteral("start.trb"), 3);
