@@ -223,6 +223,7 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
     m_current = std::move(first);
     m_baseline = std::move(second);
     m_loadEndedEarly = endedEarly;
+    ++m_loadCount;
     ResetSelection();
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
@@ -249,6 +250,7 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
         m_selection.memberIndex = firstAppended;
         m_selection.pointIndex = m_current.members[firstAppended].points.empty() ? -1 : 0;
     }
+    ++m_loadCount;
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
     m_redo.RemoveAll();

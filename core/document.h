@@ -107,6 +107,10 @@ public:
     // modified until the next save, whatever edits and undos follow.
     void MarkUnsaved();
 
+    // Counts the files read into the document (plain opens and appends);
+    // it has changed when a view's update brings the data of a new load.
+    unsigned GetLoadCount() const { return m_loadCount; }
+
     DataSet m_current;
     DataSet m_baseline;
     SelectionState m_selection;
@@ -137,5 +141,6 @@ private:
     DocumentPorts m_ports;
     LoadResult m_lastLoad = LOAD_OK;
     bool m_loadEndedEarly = false;   // the last load took a damaged file
+    unsigned m_loadCount = 0;
     int m_cleanDepth = 0;   // -1: no clean state
 };

@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include "activeframe.h"
 #include "commandactions.h"
 #include "commandids.h"
+#include "crevonappcore.h"
 #include "datalistview.h"
 #include "shellfixture.h"
 
@@ -59,6 +61,26 @@ TEST_F(StartupViewTest, ThePointViewHasTheFocusOnceTheWindowIsActive)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(frame->GetActiveView(), frame->GetPointView());
     EXPECT_TRUE(frame->GetRouter().Update(ID_EDIT_PASTE).m_bEnabled);  // a member item is on the clipboard
+}
+
+TEST_F(StartupViewTest, ASingleImageLargerThanTheViewStartsCentred)
+{
+    // The last run left the single image at zoom 6 (1920 x 1440).
+    const DisplaySettings stored{VIEW_IMAGE, 2, 6};
+    ASSERT_TRUE(CCrevonAppCore::WriteDisplaySettings(&stored));
+    const QString path = Sample(QStringLiteral("start.trb"), 3);
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon"), path});
+    CDataListView* view = frame->GetPointView();
+    ASSERT_EQ(view->GetRenderState().cells.size(), 1u);
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    ASSERT_GT(v->maximum(), 0);
+    EXPECT_EQ(h->value(), h->maximum() / 2);
+    EXPECT_EQ(v->value(), v->maximum() / 2);
+    const ViewRect image = view->GetRenderState().cells[0].imageRect;
+    EXPECT_EQ(image.left, -h->value());
+    EXPECT_EQ(image.top, -v->value());
 }
 
 TEST_F(StartupViewTest, ARefusedFileLeavesTheNewDocumentsTitle)
