@@ -51,20 +51,22 @@ void DecodeMember(const uint8_t* in, MemberRecord& m)
 
 // Reads an N-byte record. When the archive delivers fewer bytes, the rest of
 // the record is taken from the target's current values, so every field the
-// data no longer supplies keeps what it had.
+// data no longer supplies keeps what it had. False when the data ended
+// before the whole record.
 template <size_t N, typename Encode, typename Decode>
-void ReadRecord(CArchive& ar, Encode encode, Decode decode)
+bool ReadRecord(CArchive& ar, Encode encode, Decode decode)
 {
     uint8_t bytes[N];
     const size_t got = ar.Read(bytes, N);
     if (got == 0)
-        return;   // past the end of the data: every field keeps its value
+        return false;   // past the end of the data: every field keeps its value
     if (got < N) {
         uint8_t old[N];
         encode(old);
         std::memcpy(bytes + got, old + got, N - got);
     }
     decode(bytes);
+    return got == N;
 }
 
 } // namespace
@@ -99,59 +101,72 @@ const PointRecord* TwinPoint(const DataSet* twin, size_t member, size_t point)
     return point < points.size() ? &points[point] : nullptr;
 }
 
-// Reads `length` image bytes into `bytes`, zeros past the end of the data.
-void ReadImage(CArchive& ar, size_t length, std::vector<uint8_t>& bytes)
+// Reads `length` image bytes into `bytes`, zeros past the end of the data;
+// false when the data ended before them.
+bool ReadImage(CArchive& ar, size_t length, std::vector<uint8_t>& bytes)
 {
     // Filled straight from the archive; only the missing tail is zeroed.
     bytes.clear();
     bytes.reserve(length);
-    ar.ReadAppend(bytes, length);
+    const bool whole = ar.ReadAppend(bytes, length) == length;
     bytes.resize(length);
+    return whole;
 }
 
 // A point's image bytes, shared with its twin when they are equal. `scratch`
 // receives the bytes of an image that may be shared and is not at hand in
-// the archive, so a shared image allocates nothing.
+// the archive, so a shared image allocates nothing. `whole` becomes false
+// when the data end inside the image.
 struct ImageReader {
     std::vector<uint8_t> scratch;
 
-    ImageBytes Read(CArchive& ar, size_t length, const PointRecord* twin)
+    ImageBytes Read(CArchive& ar, size_t length, const PointRecord* twin, bool& whole)
     {
         const bool mayShare = twin != nullptr && twin->image && twin->image->size() == length;
         if (!mayShare) {
             std::vector<uint8_t> bytes;
-            ReadImage(ar, length, bytes);
+            whole = ReadImage(ar, length, bytes);
             return MakeImageBytes(std::move(bytes));
         }
         // Most images lie whole in the archive's buffer: compared there,
         // an equal one is not even copied.
         if (ar.SkipIfEqual(twin->image->data(), length))
             return twin->image;
-        ReadImage(ar, length, scratch);
+        whole = ReadImage(ar, length, scratch);
         if (std::memcmp(twin->image->data(), scratch.data(), length) == 0)
             return twin->image;
         return MakeImageBytes(std::exchange(scratch, {}));
     }
 };
 
-bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin);
-bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images);
+bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin, bool& ended);
+bool ReadMemberRecord(CArchive& ar, MemberRecord& member, int version);
+bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images,
+                      bool& whole);
 
 } // namespace
 
-bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set)
+bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set, bool* ended)
 {
-    return ReadSet(ar, set, nullptr);
+    bool endedHere = false;
+    const bool ok = ReadSet(ar, set, nullptr, endedHere);
+    if (ended != nullptr)
+        *ended = endedHere;
+    return ok;
 }
 
-bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin)
+bool CDataFileIO::ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin, bool* ended)
 {
-    return ReadSet(ar, set, &twin);
+    bool endedHere = false;
+    const bool ok = ReadSet(ar, set, &twin, endedHere);
+    if (ended != nullptr)
+        *ended = endedHere;
+    return ok;
 }
 
 namespace {
 
-bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
+bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin, bool& ended)
 {
     using IO = CDataFileIO;
     ImageReader images;
@@ -179,11 +194,13 @@ bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
             // defaults, without points.
             set.members.resize(size_t(count));
             set.memberCount = count;
+            ended = true;
             break;
         }
         MemberRecord& member = set.members.emplace_back();
         set.memberCount = static_cast<int32_t>(set.members.size());
-        IO::ReadMember(ar, member, version);
+        if (!ReadMemberRecord(ar, member, version))
+            ended = true;
         const int32_t pointCount = member.pointCount;
         if (pointCount < 0 || pointCount > IO::MAX_POINTS) {
             set.RemoveAll();
@@ -192,13 +209,17 @@ bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
         for (int32_t j = 0; j < pointCount; ++j) {
             if (ar.AtEnd()) {
                 member.points.resize(size_t(pointCount));   // default points
+                ended = true;
                 break;
             }
             PointRecord& point = member.points.emplace_back();
-            if (!ReadPointSharing(ar, point, version, TwinPoint(twin, size_t(i), size_t(j)), images)) {
+            bool whole = true;
+            if (!ReadPointSharing(ar, point, version, TwinPoint(twin, size_t(i), size_t(j)), images, whole)) {
                 set.RemoveAll();
                 return false;
             }
+            if (!whole)
+                ended = true;
         }
     }
     return true;
@@ -208,31 +229,42 @@ bool ReadSet(CArchive& ar, DataSet& set, const DataSet* twin)
 
 void CDataFileIO::ReadMember(CArchive& ar, MemberRecord& member, int version)
 {
-    if (version != 1 && version != 2)
-        return;
-    member.ClearPoints();
-    ReadRecord<MEMBER_RECORD_SIZE>(
-        ar, [&](uint8_t* out) { EncodeMember(member, member.pointCount, out); },
-        [&](const uint8_t* in) { DecodeMember(in, member); });
-    Terminate(member.name);
-    Terminate(member.remark);
+    ReadMemberRecord(ar, member, version);
 }
 
 bool CDataFileIO::ReadPoint(CArchive& ar, PointRecord& point, int version)
 {
     ImageReader images;
-    return ReadPointSharing(ar, point, version, nullptr, images);
+    bool whole = true;
+    return ReadPointSharing(ar, point, version, nullptr, images, whole);
 }
 
 namespace {
 
-bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images)
+// ReadMember; false when the data ended inside the record.
+bool ReadMemberRecord(CArchive& ar, MemberRecord& member, int version)
+{
+    if (version != 1 && version != 2)
+        return true;
+    member.ClearPoints();
+    const bool whole = ReadRecord<CDataFileIO::MEMBER_RECORD_SIZE>(
+        ar, [&](uint8_t* out) { EncodeMember(member, member.pointCount, out); },
+        [&](const uint8_t* in) { DecodeMember(in, member); });
+    Terminate(member.name);
+    Terminate(member.remark);
+    return whole;
+}
+
+// ReadPoint; `whole` becomes false when the data ended inside the record
+// or its image.
+bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const PointRecord* twin, ImageReader& images,
+                      bool& whole)
 {
     using IO = CDataFileIO;
     if (version != 1 && version != 2)
         return false;
     point.ClearImage();
-    ReadRecord<IO::POINT_RECORD_SIZE>(
+    whole = ReadRecord<IO::POINT_RECORD_SIZE>(
         ar, [&](uint8_t* out) { EncodePoint(point, out); },
         [&](const uint8_t* in) { DecodePoint(in, point); });
     Terminate(point.number);
@@ -242,7 +274,9 @@ bool ReadPointSharing(CArchive& ar, PointRecord& point, int version, const Point
             point.imageLength = 0;
             return false;
         }
-        point.image = images.Read(ar, static_cast<size_t>(point.imageLength), twin);
+        bool imageWhole = true;
+        point.image = images.Read(ar, static_cast<size_t>(point.imageLength), twin, imageWhole);
+        whole = whole && imageWhole;
     }
     return true;
 }

@@ -40,12 +40,15 @@ public:
     static int ReadHeader(CArchive& ar, DataSet& set);
     // Reads a whole data set. false when the header is refused (the set is
     // unchanged) or a count or length is out of range (the set is left empty
-    // with the file's header).
-    static bool ReadDataSet(CArchive& ar, DataSet& set);
+    // with the file's header). `ended`, when given, tells whether the data
+    // ended before the records the set announces were complete (inside a
+    // member or point record or an image, or before a member or point its
+    // count announces): such a set still reads as described above.
+    static bool ReadDataSet(CArchive& ar, DataSet& set, bool* ended = nullptr);
     // The same, for the second data set of a file: an image whose bytes
     // equal those of the point at the same member and point index of
     // `twin` shares that point's (immutable) buffer instead of a copy.
-    static bool ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin);
+    static bool ReadDataSet(CArchive& ar, DataSet& set, const DataSet& twin, bool* ended = nullptr);
     // Frees the member's points and reads its 318-byte record (the points
     // follow in the file and are read by the caller). Reads nothing unless
     // version is 1 or 2.

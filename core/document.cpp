@@ -18,11 +18,14 @@ DataSet UnreadSet()
 
 // The second data set of a version-2 file, or a copy of the first when it
 // is a version-1 file or its second set cannot be read. Images equal to the
-// first set's at the same place share their bytes.
-DataSet ReadBaseline(CArchive& ar, const DataSet& first)
+// first set's at the same place share their bytes. `ended` tells whether
+// the data ended inside the second set's records; a file that ends right
+// after its first set has no second set and has not ended early.
+DataSet ReadBaseline(CArchive& ar, const DataSet& first, bool& ended)
 {
     DataSet baseline;
-    if (first.header.version == 2 && CDataFileIO::ReadDataSet(ar, baseline, first))
+    ended = false;
+    if (first.header.version == 2 && CDataFileIO::ReadDataSet(ar, baseline, first, &ended))
         return baseline;
     CCrevonAppCore::CopyDataSet(first, baseline);
     return baseline;
@@ -166,6 +169,7 @@ void CCrevonDoc::Serialize(CArchive& ar)
 
 bool CCrevonDoc::Load(CArchive& ar)
 {
+    m_loadEndedEarly = false;
     m_lastLoad = AppendOnOpen() ? LoadAppend(ar) : LoadReplace(ar);
     if (m_lastLoad == LOAD_READ_ERROR) {
         ShowMessage(DOC_TEXT_OPEN_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
@@ -175,15 +179,21 @@ bool CCrevonDoc::Load(CArchive& ar)
         ShowMessage(DOC_TEXT_BAD_DATA, DOC_MB_OK);
         return false;
     }
+    // Loaded as it is, default records and all, but the user learns that
+    // the file is damaged.
+    if (m_loadEndedEarly)
+        ShowMessage(DOC_TEXT_BAD_DATA, DOC_MB_OK);
     return true;
 }
 
-CCrevonDoc::LoadResult CCrevonDoc::ReadFileSets(CArchive& ar, DataSet& first, DataSet& second)
+CCrevonDoc::LoadResult CCrevonDoc::ReadFileSets(CArchive& ar, DataSet& first, DataSet& second, bool& endedEarly)
 {
     first = UnreadSet();
-    const bool ok = ReadDataSet(ar, first);
+    bool firstEnded = false, secondEnded = false;
+    const bool ok = ReadDataSet(ar, first, &firstEnded);
     if (ok)
-        second = ReadBaseline(ar, first);
+        second = ReadBaseline(ar, first, secondEnded);
+    endedEarly = firstEnded || secondEnded;
     // A read error is damage, not the end of the data: nothing that was
     // read counts, and the caller has changed nothing yet.
     if (ar.Failed())
@@ -196,7 +206,8 @@ CCrevonDoc::LoadResult CCrevonDoc::ReadFileSets(CArchive& ar, DataSet& first, Da
 CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
 {
     DataSet first, second;
-    const LoadResult result = ReadFileSets(ar, first, second);
+    bool endedEarly = false;
+    const LoadResult result = ReadFileSets(ar, first, second, endedEarly);
     switch (result) {
     case LOAD_HEADER_REFUSED:
         return result;
@@ -211,6 +222,8 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
     }
     m_current = std::move(first);
     m_baseline = std::move(second);
+    m_loadEndedEarly = endedEarly;
+    ++m_loadCount;
     ResetSelection();
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
@@ -221,9 +234,11 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadReplace(CArchive& ar)
 CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
 {
     DataSet first, second;
-    const LoadResult result = ReadFileSets(ar, first, second);
+    bool endedEarly = false;
+    const LoadResult result = ReadFileSets(ar, first, second, endedEarly);
     if (result != LOAD_OK)
         return result;
+    m_loadEndedEarly = endedEarly;
 
     const int firstAppended = m_current.memberCount;
     AppendDataSet(std::move(first), m_current);
@@ -235,6 +250,7 @@ CCrevonDoc::LoadResult CCrevonDoc::LoadAppend(CArchive& ar)
         m_selection.memberIndex = firstAppended;
         m_selection.pointIndex = m_current.members[firstAppended].points.empty() ? -1 : 0;
     }
+    ++m_loadCount;
     UpdateViews(nullptr, 0);
     m_undo.RemoveAll();
     m_redo.RemoveAll();

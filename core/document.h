@@ -69,6 +69,9 @@ public:
     // appending the file's members. False and "数据信息错误！" when its first
     // data set cannot be read; false and "打开文件失败！" after a read error
     // (appending then changes nothing, replacing empties the current data).
+    // A file whose data end inside its member or point records loads as
+    // read (the missing records with their defaults), then "数据信息错误！"
+    // says it is damaged; true.
     bool Load(CArchive& ar);
     // Writes the current data (only the ticked part with
     // m_bSaveCheckedOnly), then the whole baseline, both as version 2.
@@ -104,6 +107,10 @@ public:
     // modified until the next save, whatever edits and undos follow.
     void MarkUnsaved();
 
+    // Counts the files read into the document (plain opens and appends);
+    // it has changed when a view's update brings the data of a new load.
+    unsigned GetLoadCount() const { return m_loadCount; }
+
     DataSet m_current;
     DataSet m_baseline;
     SelectionState m_selection;
@@ -116,8 +123,9 @@ private:
     enum LoadResult { LOAD_OK, LOAD_HEADER_REFUSED, LOAD_FAILED, LOAD_READ_ERROR };
 
     // Reads the file's data sets into `first` and `second` (the baseline)
-    // without touching the document.
-    static LoadResult ReadFileSets(CArchive& ar, DataSet& first, DataSet& second);
+    // without touching the document. `endedEarly`: the data ended inside
+    // the records of either set.
+    static LoadResult ReadFileSets(CArchive& ar, DataSet& first, DataSet& second, bool& endedEarly);
     LoadResult LoadReplace(CArchive& ar);
     LoadResult LoadAppend(CArchive& ar);
     // Performs a replace record carrying the new item and pushes its
@@ -132,5 +140,7 @@ private:
 
     DocumentPorts m_ports;
     LoadResult m_lastLoad = LOAD_OK;
+    bool m_loadEndedEarly = false;   // the last load took a damaged file
+    unsigned m_loadCount = 0;
     int m_cleanDepth = 0;   // -1: no clean state
 };

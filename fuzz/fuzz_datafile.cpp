@@ -1,7 +1,7 @@
 // The data-file reader over any bytes, through both archives: the memory
-// archive and the file archive read the same records, what was read writes
-// and reads back to the same bytes, and the heap stays within a bound of
-// the input.
+// archive and the file archive read the same records and agree on whether
+// the data ended inside them, what was read writes and reads back, whole,
+// to the same bytes, and the heap stays within a bound of the input.
 //
 // A few bytes may declare 100,000 members, which the format loads as default
 // members (about 50 MB); the reads and writes of such an input take
@@ -18,6 +18,8 @@ namespace {
 struct ReadResult {
     bool firstOk = false;
     bool secondOk = false;
+    bool firstEnded = false;    // the data ended inside the records
+    bool secondEnded = false;
     bool readError = false;
     size_t heapPeak = 0;
     FuzzBytes written;   // both data sets as the writer writes them
@@ -30,9 +32,9 @@ ReadResult ReadAll(CArchive& ar)
     DataSet first, second;
     first.header.version = 0;
     HeapMeter::Reset();
-    r.firstOk = CDataFileIO::ReadDataSet(ar, first);
+    r.firstOk = CDataFileIO::ReadDataSet(ar, first, &r.firstEnded);
     if (r.firstOk && first.header.version == 2)
-        r.secondOk = CDataFileIO::ReadDataSet(ar, second, first);
+        r.secondOk = CDataFileIO::ReadDataSet(ar, second, first, &r.secondEnded);
     r.heapPeak = HeapMeter::Peak();
     r.readError = ar.Failed();
     CArchive out;
@@ -69,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FUZZ_CHECK(!fromFile.readError);
         FUZZ_CHECK(fromFile.firstOk == fromMemory.firstOk);
         FUZZ_CHECK(fromFile.secondOk == fromMemory.secondOk);
+        FUZZ_CHECK(fromFile.firstEnded == fromMemory.firstEnded);
+        FUZZ_CHECK(fromFile.secondEnded == fromMemory.secondEnded);
         FUZZ_CHECK(fromFile.written == fromMemory.written);
     }
 
@@ -76,6 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CArchive again(fromMemory.written.data(), fromMemory.written.size());
         const ReadResult reread = ReadAll(again);
         FUZZ_CHECK(reread.firstOk && reread.secondOk);
+        FUZZ_CHECK(!reread.firstEnded && !reread.secondEnded);
         FUZZ_CHECK(reread.written == fromMemory.written);
     }
     return 0;

@@ -1,5 +1,6 @@
 // The document's open of any file bytes, as a plain open and as an append,
 // then save and reopen: a plain open either takes the file or reports it;
+// a file whose data end inside its records is taken and reported once;
 // a failed append changes nothing; what is saved reopens without a message
 // and saves to the same bytes; the heap stays within a bound of the input.
 // Each input is also opened through a stream whose reads fail (EIO) a third
@@ -55,6 +56,28 @@ void Prepare(CCrevonDoc& doc, Host& host, bool append)
 
 constexpr size_t kRoundTripMembers = 20000;
 
+// What the reader alone makes of the bytes: whether the first data set
+// reads, and whether the data end inside the records of either set.
+struct Verdict {
+    bool readable = false;
+    bool endedEarly = false;
+};
+
+Verdict ReadVerdict(const uint8_t* data, size_t size)
+{
+    Verdict v;
+    CArchive ar(data, size);
+    DataSet first, second;
+    bool firstEnded = false, secondEnded = false;
+    v.readable = CDataFileIO::ReadDataSet(ar, first, &firstEnded);
+    if (v.readable && first.header.version == 2)
+        CDataFileIO::ReadDataSet(ar, second, first, &secondEnded);
+    v.endedEarly = v.readable && (firstEnded || secondEnded);
+    return v;
+}
+
+const std::vector<std::string> kBadData{DOC_TEXT_BAD_DATA};
+
 size_t HeapAllowance(size_t inputSize)
 {
     // Up to 100,000 default members per data set (the current one, the
@@ -69,12 +92,13 @@ void PlainOpen(const uint8_t* data, size_t size)
     CCrevonDoc doc;
     Host host;
     Prepare(doc, host, false);
+    const Verdict verdict = ReadVerdict(data, size);
     CArchive ar(data, size);
     HeapMeter::Reset();
     FUZZ_CHECK(doc.OnOpenDocument(ar, "in.trb"));   // memory never fails to read
     FUZZ_CHECK(HeapMeter::Peak() <= HeapAllowance(size));
-    FUZZ_CHECK(host.messages.size() <= 1);
-    if (host.messages.empty()) {
+    if (verdict.readable) {
+        FUZZ_CHECK(host.messages == (verdict.endedEarly ? kBadData : std::vector<std::string>{}));
         FUZZ_CHECK(doc.GetPathName() == "in.trb");
         FUZZ_CHECK(!doc.IsModified());
         FUZZ_CHECK(doc.m_undo.records.empty() && doc.m_redo.records.empty());
@@ -82,7 +106,7 @@ void PlainOpen(const uint8_t* data, size_t size)
         FUZZ_CHECK(doc.m_current.members.empty() ? s.kind == SEL_NONE
                                                   : s.kind == SEL_MEMBER && s.memberIndex == 0);
     } else {
-        FUZZ_CHECK(host.messages[0] == DOC_TEXT_BAD_DATA);
+        FUZZ_CHECK(host.messages == kBadData);
         FUZZ_CHECK(!doc.IsModified());
         FUZZ_CHECK(doc.GetPathName() != "in.trb");
     }
@@ -109,18 +133,20 @@ void AppendOpen(const uint8_t* data, size_t size)
     Prepare(doc, host, true);
     const FuzzBytes current = SetBytes(doc.m_current), baseline = SetBytes(doc.m_baseline);
     const size_t before = doc.m_current.members.size();
+    const Verdict verdict = ReadVerdict(data, size);
     CArchive ar(data, size);
     FUZZ_CHECK(doc.OnOpenDocument(ar, "in.trb"));
     FUZZ_CHECK(doc.IsModified());
-    if (!host.messages.empty()) {
+    if (!verdict.readable) {
         // A failed append changes nothing.
-        FUZZ_CHECK(host.messages.size() == 1 && host.messages[0] == DOC_TEXT_BAD_DATA);
+        FUZZ_CHECK(host.messages == kBadData);
         FUZZ_CHECK(SetBytes(doc.m_current) == current);
         FUZZ_CHECK(SetBytes(doc.m_baseline) == baseline);
         FUZZ_CHECK(doc.m_undo.records.size() == 1);
         FUZZ_CHECK(doc.GetPathName() == "start.trb");
         return;
     }
+    FUZZ_CHECK(host.messages == (verdict.endedEarly ? kBadData : std::vector<std::string>{}));
     DataSet first;
     CArchive again(data, size);
     FUZZ_CHECK(CDataFileIO::ReadDataSet(again, first));

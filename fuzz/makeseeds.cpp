@@ -91,6 +91,10 @@ void DataFiles()
         Put("corpus", target, "v2-empty-then-baseline.trb", empty);
         Put("corpus", target, "v2-cut-in-an-image.trb", Bytes(v2.begin(), v2.begin() + long(v2.size() / 3)));
         Put("corpus", target, "v2-negative-image-length.trb", Write(negative, &negative));
+        // Whole, though it ends right after its first data set; and one
+        // that ends inside the baseline's records.
+        Put("corpus", target, "v2-first-set-only.trb", Write(set, nullptr));
+        Put("corpus", target, "v2-cut-in-the-baseline.trb", Bytes(v2.begin(), v2.end() - 200));
     }
     // Not a fault, but the format's own bound, which a target must allow
     // for; it takes seconds with the sanitizers, so it is checked with the

@@ -25,7 +25,7 @@ const std::vector<MenuPopupDef> kMainMenu = {
      {{ID_EDIT_RESTORE, "还原(&V)"},
       {0, ""},
       {ID_EDIT_UNDO, "撤消(&U)\tCtrl+Z"},
-      {ID_EDIT_REDO, "重复(&R)\tCtrl+Z"},
+      {ID_EDIT_REDO, "重复(&R)"},  // redo has no key
       {0, ""},
       {ID_EDIT_CUT, "剪切(&T)\tCtrl+X"},
       {ID_EDIT_COPY, "复制(&C)\tCtrl+C"},

@@ -74,8 +74,11 @@ void CDataListView::SetDocument(CCrevonDoc* document)
         m_pDocument->RemoveView(this);
     m_pDocument = document;
     m_imageCache.Clear();
-    if (m_pDocument)
+    m_centreImage = true;
+    if (m_pDocument) {
+        m_seenLoads = m_pDocument->GetLoadCount();
         m_pDocument->AddView(this);
+    }
 }
 
 ViewRect CDataListView::ClientRect() const
@@ -93,9 +96,14 @@ void CDataListView::OnUpdate(CViewBase*, intptr_t, void*)
         return;
     }
     if (m_pDocument) {
+        const int oldMode = m_renderState.viewMode;
         m_renderState.viewMode = m_pDocument->m_display.viewMode;
         m_renderState.thumbZoom = m_pDocument->m_display.thumbZoom;
         m_renderState.imageZoom = m_pDocument->m_display.imageZoom;
+        // A single image shown anew starts centred.
+        if (oldMode != VIEW_IMAGE || m_seenLoads != m_pDocument->GetLoadCount())
+            m_centreImage = true;
+        m_seenLoads = m_pDocument->GetLoadCount();
     }
     if (m_renderState.viewMode == VIEW_THUMBNAILS || m_renderState.viewMode == VIEW_IMAGE) {
         if (m_pGridCtrl)

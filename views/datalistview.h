@@ -230,6 +230,11 @@ private:
     QBasicTimer m_renderTimer;
     QPoint m_mousePos{-1, -1};
     int m_scrollAction = 0;       // the scroll bars' last user action
+    // The single image is laid out centred (relative scroll position 0.5,
+    // 0.5) until the user scrolls it: from entering the mode and from each
+    // load of new data, across the resizes of the window coming up.
+    bool m_centreImage = true;
+    unsigned m_seenLoads = 0;     // the document's load count at the last update
     int m_programmaticScroll = 0;  // >0 while the view moves the bars itself
     int m_rendering = 0;
     bool m_resizedWhileRendering = false;

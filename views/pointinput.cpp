@@ -60,6 +60,7 @@ void CDataListView::TrackMouse()
                 m_dragState.startY = verticalScrollBar()->value();
                 m_dragState.startSet = true;
             }
+            m_centreImage = false;
             SetScrollPosition(Qt::Horizontal, m_dragState.startX + (m_dragState.downX - x));
             SetScrollPosition(Qt::Vertical, m_dragState.startY + (m_dragState.downY - y));
             RenderAndBlit();
@@ -319,6 +320,8 @@ void CDataListView::wheelEvent(QWheelEvent* event)
         SetScrollPosition(Qt::Vertical, std::max(position - WHEEL_STEP, bar->minimum()));
     else if (delta != 0)
         return;
+    if (delta != 0)
+        m_centreImage = false;
     RenderAndBlit();
 }
 
@@ -326,6 +329,7 @@ void CDataListView::scrollContentsBy(int, int)
 {
     if (m_programmaticScroll)
         return;
+    m_centreImage = false;   // the user has moved a bar
     const int action = m_scrollAction;
     m_scrollAction = QAbstractSlider::SliderNoAction;
     if (m_renderState.viewMode != VIEW_THUMBNAILS && m_renderState.viewMode != VIEW_IMAGE)

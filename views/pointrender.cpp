@@ -97,12 +97,18 @@ void CDataListView::RenderSingleImage()
     const int storedY = verticalScrollBar()->value();
     rs.scrollX = storedX;
     rs.scrollY = storedY;
-    const float relX = RelativeScroll(rs.scrollX, ScrollLimit(Qt::Horizontal), oldTotal.cx, client.Width());
-    const float relY = RelativeScroll(rs.scrollY, ScrollLimit(Qt::Vertical), oldTotal.cy, client.Height());
+    // Until the user scrolls, the image is centred for the client as it is
+    // now (the bars coming or going, the window coming up to its size).
+    const bool centre = m_centreImage;
+    const float relX =
+        centre ? 0.5f : RelativeScroll(rs.scrollX, ScrollLimit(Qt::Horizontal), oldTotal.cx, client.Width());
+    const float relY =
+        centre ? 0.5f : RelativeScroll(rs.scrollY, ScrollLimit(Qt::Vertical), oldTotal.cy, client.Height());
 
     const ViewSize size = GetImageSize(rs.imageZoom);
-    if (!(size == oldTotal)) {
-        SetScrollSizes(size);
+    if (centre || !(size == oldTotal)) {
+        if (!(size == oldTotal))
+            SetScrollSizes(size);
         client = ClientRect();
         if (size.cx > client.Width())
             rs.scrollX = static_cast<int>(static_cast<float>(ScrollLimit(Qt::Horizontal)) * relX);

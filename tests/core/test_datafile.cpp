@@ -421,6 +421,40 @@ TEST(DataFile, TruncationKeepsOldValuesByteByByte)
     }
 }
 
+// Data that end anywhere inside the records the set announces (a member or
+// point record, an image, or before a counted member or point) are reported
+// as ended early, through either archive and with or without a twin whose
+// images the set shares; the set still reads. Data that end exactly after
+// the last record are complete.
+TEST(DataFile, DataEndingInsideTheRecordsIsReported)
+{
+    PointRecord p;
+    p.imageLength = 6;
+    p.image = MakeImageBytes({1, 2, 3, 4, 5, 6});
+    const std::vector<uint8_t> full =
+        Fixture().Header().I32(2).Member(MemberWithPoints(2)).Point(p).Point(p).Member(MemberWithPoints(0)).Bytes();
+    DataSet twin;
+    ASSERT_TRUE(Read(full, twin));
+    ASSERT_EQ(twin.members[0].points.size(), 2u);
+
+    for (size_t size = 28; size <= full.size(); ++size) {
+        std::vector<uint8_t> bytes(full.begin(), full.begin() + long(size));
+        for (bool file : {false, true}) {
+            for (bool withTwin : {false, true}) {
+                CArchive in = file ? CArchive(fmemopen(bytes.data(), bytes.size(), "rb"), CArchive::load)
+                                   : CArchive(bytes.data(), bytes.size());
+                DataSet set;
+                bool ended = !(size < full.size());
+                const bool ok = withTwin ? CDataFileIO::ReadDataSet(in, set, twin, &ended)
+                                         : CDataFileIO::ReadDataSet(in, set, &ended);
+                ASSERT_TRUE(ok) << size;
+                EXPECT_EQ(ended, size < full.size()) << size << " file " << file << " twin " << withTwin;
+                EXPECT_EQ(set.memberCount, 2) << size;
+            }
+        }
+    }
+}
+
 // Image bytes are appended straight from the archive: across the file
 // archive's buffer, stopping at the end of the data, and a truncated image
 // is still its full length with zeros where the data ran out.

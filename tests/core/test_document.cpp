@@ -478,6 +478,61 @@ TEST_F(DocumentTest, AppendVersion1AndUnreadableBaselines)
     EXPECT_TRUE(host.messages.empty());
 }
 
+// A file whose data end inside its member or point records loads as it
+// always has (the records it holds, defaults for the rest), then says once
+// that it is damaged, on a plain open and on an append. A version 2 file
+// that ends right after its first data set is whole.
+TEST_F(DocumentTest, DataEndingInsideTheRecordsLoadsAndSaysSo)
+{
+    const Bytes first = SetBytes(Sample(5, 8, 51, true));
+    const Bytes whole = first + SetBytes(Sample(5, 8, 52));
+    ASSERT_GT(first.size(), 100000u);
+    const size_t pointAt = 28 + 318;   // the first member's first point record
+    auto cut = [&](size_t size) { return Bytes(whole.begin(), whole.begin() + long(size)); };
+    const struct {
+        const char* name;
+        Bytes file;
+        bool damaged;
+    } cases[] = {
+        {"the first 100 KB", cut(100000), true},
+        {"inside the first member record", cut(28 + 100), true},
+        {"inside a point record", cut(pointAt + 50), true},
+        {"inside an image", cut(pointAt + 170 + 10), true},
+        {"inside the baseline's records", cut(first.size() + 28 + 318 + 20), true},
+        {"right after the first data set", first, false},
+        {"whole", whole, false},
+    };
+    for (bool append : {false, true}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.name) + (append ? ", append" : ", open");
+            host.append = append;
+            const int before = doc.m_current.memberCount;
+            WriteFileBytes(Path("cut.trb"), c.file);
+            // What the data file holds, read on its own.
+            DataSet expected;
+            CArchive in(c.file.data(), c.file.size());
+            ASSERT_TRUE(CDataFileIO::ReadDataSet(in, expected)) << what;
+
+            ASSERT_TRUE(doc.OnOpenDocument(Path("cut.trb"))) << what;
+            EXPECT_EQ(host.messages, c.damaged ? std::vector<std::string>{"数据信息错误！"} : std::vector<std::string>{})
+                << what;
+            host.messages.clear();
+            EXPECT_EQ(doc.GetPathName(), Path("cut.trb")) << what;
+            EXPECT_EQ(doc.m_undo.count, 0) << what;
+            EXPECT_EQ(doc.IsModified(), append) << what;
+            if (!append) {
+                EXPECT_EQ(SetBytes(doc.m_current), SetBytes(expected)) << what;
+                continue;
+            }
+            DataSet appended;
+            ASSERT_EQ(doc.m_current.memberCount, before + expected.memberCount) << what;
+            for (int i = 0; i < expected.memberCount; ++i)
+                CCrevonAppCore::AppendMember(appended, doc.m_current.members[size_t(before + i)]);
+            EXPECT_EQ(SetBytes(appended), SetBytes(expected)) << what;
+        }
+    }
+}
+
 TEST_F(DocumentTest, FailedAppendChangesNothing)
 {
     OpenSample(2);

@@ -168,6 +168,32 @@ TEST_F(PromptTest, FailedOrCancelledFirstOpenAppendsNothing)
     EXPECT_EQ(Members(), before);
 }
 
+TEST_F(PromptTest, DamagedFileLoadsAndSaysSoOnOpenAndAppend)
+{
+    // b.trb: 3 members of one point without image; cut inside the second
+    // member's record.
+    QByteArray bytes = FileBytes(b);
+    ASSERT_GT(bytes.size(), 28 + 318 + 170 + 100);
+    bytes.truncate(28 + 318 + 170 + 100);
+    const QString cut = dir + QStringLiteral("/cut.trb");
+    QFile file(cut);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    Open(QStringLiteral("cut.trb"), false);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据信息错误！")});
+    EXPECT_EQ(DocPath(), cut);
+    EXPECT_EQ(Members(), 3);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    messages.clear();
+    Open(QStringLiteral("cut.trb"), true);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数据信息错误！")});
+    EXPECT_EQ(Members(), 6);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(PromptTest, NewAsksToSaveThenHoldsOneNewMember)
 {
     Open(QStringLiteral("\"a.trb\" \"b.trb\""), false);

@@ -160,7 +160,7 @@ TEST_F(ShellTest, MenusAndToolbarInResourceOrder)
     EXPECT_EQ(ids(popups[4]->menu()), expectedHelp);
     QMenu* help = popups[4]->menu();
     EXPECT_FALSE(help->actionGeometry(help->actions().first()).isEmpty());  // the leading separator shows
-    EXPECT_EQ(actions.Action(ID_EDIT_REDO)->text(), QStringLiteral("重复(&R)\tCtrl+Z"));
+    EXPECT_EQ(actions.Action(ID_EDIT_REDO)->text(), QStringLiteral("重复(&R)"));  // redo has no key
 
     QMenu* point = frame->GetPointMenu();
     EXPECT_EQ(point->title(), QStringLiteral("测点操作(&W)"));

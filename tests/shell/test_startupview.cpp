@@ -8,10 +8,12 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
 
 #include "activeframe.h"
 #include "commandactions.h"
 #include "commandids.h"
+#include "crevonappcore.h"
 #include "datalistview.h"
 #include "shellfixture.h"
 
@@ -61,6 +63,26 @@ TEST_F(StartupViewTest, ThePointViewHasTheFocusOnceTheWindowIsActive)
     EXPECT_TRUE(frame->GetRouter().Update(ID_EDIT_PASTE).m_bEnabled);  // a member item is on the clipboard
 }
 
+TEST_F(StartupViewTest, ASingleImageLargerThanTheViewStartsCentred)
+{
+    // The last run left the single image at zoom 6 (1920 x 1440).
+    const DisplaySettings stored{VIEW_IMAGE, 2, 6};
+    ASSERT_TRUE(CCrevonAppCore::WriteDisplaySettings(&stored));
+    const QString path = Sample(QStringLiteral("start.trb"), 3);
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon"), path});
+    CDataListView* view = frame->GetPointView();
+    ASSERT_EQ(view->GetRenderState().cells.size(), 1u);
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    ASSERT_GT(h->maximum(), 0);
+    ASSERT_GT(v->maximum(), 0);
+    EXPECT_EQ(h->value(), h->maximum() / 2);
+    EXPECT_EQ(v->value(), v->maximum() / 2);
+    const ViewRect image = view->GetRenderState().cells[0].imageRect;
+    EXPECT_EQ(image.left, -h->value());
+    EXPECT_EQ(image.top, -v->value());
+}
+
 TEST_F(StartupViewTest, ARefusedFileLeavesTheNewDocumentsTitle)
 {
     const QString path = QDir::homePath() + QStringLiteral("/bad.trb");
@@ -92,6 +114,31 @@ TEST_F(StartupViewTest, TheHelpMenuShowsItsLeadingSeparator)
     }
     EXPECT_TRUE(line);
     help->hide();
+}
+
+TEST_F(StartupViewTest, RedoShowsNoKeyInTheEditMenu)
+{
+    CMainFrame* frame = StartAndActivate({QStringLiteral("crevon")});
+    CCommandActions& actions = frame->GetCommandActions();
+    QMenu* edit = nullptr;
+    const QImage image = ShownMenu(frame, 1, &edit);
+    const QRect undo = edit->actionGeometry(actions.Action(ID_EDIT_UNDO));
+    const QRect redo = edit->actionGeometry(actions.Action(ID_EDIT_REDO));
+    ASSERT_FALSE(redo.isEmpty());
+    // Pixels unlike the row's background in the right third of a row, where
+    // the menu draws the key text.
+    auto keyInk = [&](const QRect& row) {
+        const QRgb background = image.pixel(row.right() - 2, row.center().y());
+        int ink = 0;
+        for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+            for (int x = row.left() + row.width() * 2 / 3; x < row.right() - 2; ++x)
+                ink += image.pixel(x, y) != background;
+        return ink;
+    };
+    EXPECT_GT(keyInk(undo), 10);   // "Ctrl+Z"
+    EXPECT_EQ(keyInk(redo), 0);
+    EXPECT_TRUE(actions.Action(ID_EDIT_REDO)->shortcut().isEmpty());
+    edit->hide();
 }
 
 TEST_F(StartupViewTest, ViewModesAreRadioItemsAndTheControlPanelACheckItem)

@@ -124,6 +124,64 @@ TEST_F(PointViewTest, ZoomChangeKeepsTheRelativeScrollPosition)
     EXPECT_EQ(Cell().imageRect.Width(), 1280);
 }
 
+// A single image shown anew (the mode chosen, a file opened or appended)
+// starts centred once its scroll bars have settled, whatever the user had
+// scrolled to before; stepping to another point keeps the user's position.
+TEST_F(PointViewTest, SingleImageShownAnewStartsCentred)
+{
+    struct AppendFlags : AppFlagsPort {
+        bool append = false;
+        bool GetAppendOnOpen() const override { return append; }
+        bool GetSaveCheckedOnly() const override { return false; }
+    } flags;
+    doc->SetPorts({nullptr, nullptr, &flags, nullptr});
+    const std::string path = QDir::temp().filePath(QStringLiteral("points.trb")).toStdString();
+    QScrollBar* h = view->horizontalScrollBar();
+    QScrollBar* v = view->verticalScrollBar();
+    auto expectCentred = [&](const char* what) {
+        QCoreApplication::processEvents();   // the bars come up
+        ASSERT_GT(h->maximum(), 0) << what;
+        ASSERT_GT(v->maximum(), 0) << what;
+        EXPECT_EQ(h->value(), h->maximum() / 2) << what;
+        EXPECT_EQ(v->value(), v->maximum() / 2) << what;
+        EXPECT_EQ(Cell().imageRect.left, -h->value()) << what;
+        EXPECT_EQ(Cell().imageRect.top, -v->value()) << what;
+    };
+    auto scrollToCorner = [&] {
+        h->setValue(0);   // as the user drags the bars
+        v->setValue(v->maximum());
+    };
+
+    doc->m_display.imageZoom = 6;
+    doc->m_display.viewMode = VIEW_THUMBNAILS;
+    doc->UpdateViews(nullptr, 0);
+    doc->m_display.viewMode = VIEW_IMAGE;
+    doc->UpdateViews(nullptr, 0);
+    expectCentred("mode chosen");
+
+    scrollToCorner();
+    view->OnNextPoint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(h->value(), 0);
+    EXPECT_EQ(v->value(), v->maximum());
+
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    expectCentred("open");
+
+    scrollToCorner();
+    flags.append = true;
+    ASSERT_TRUE(doc->OnOpenDocument(path));
+    ASSERT_EQ(doc->m_selection.memberIndex, 2);
+    expectCentred("append");
+
+    scrollToCorner();
+    doc->m_display.viewMode = VIEW_TABLE;
+    doc->UpdateViews(nullptr, 0);
+    doc->m_display.viewMode = VIEW_IMAGE;
+    doc->UpdateViews(nullptr, 0);
+    expectCentred("back from the table");
+}
+
 TEST_F(PointViewTest, ThumbnailsLayoutFramesAndHover)
 {
     view->resize(700, 600);

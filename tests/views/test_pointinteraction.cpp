@@ -226,7 +226,6 @@ TEST_F(PointInteractionTest, PanningWheelAndLineSteps)
     Show(VIEW_IMAGE, 0, 5);  // 1280 x 960: less than twice the client
     QScrollBar* h = view->horizontalScrollBar();
     QScrollBar* v = view->verticalScrollBar();
-    const int x0 = h->value(), y0 = v->value();
     ASSERT_GT(v->maximum(), 0);
     ASSERT_LT(v->maximum(), vp()->height());
 
@@ -237,6 +236,8 @@ TEST_F(PointInteractionTest, PanningWheelAndLineSteps)
     doc->UpdateViews(nullptr, 0);
     QTest::mouseMove(vp(), at);
     ASSERT_EQ(view->GetDragState().hitKind, HIT_IMAGE);
+    // Where the image stands once the bars have settled.
+    const int x0 = h->value(), y0 = v->value();
     QTest::mousePress(vp(), Qt::LeftButton, {}, at);
     QTest::mouseMove(vp(), at - QPoint(30, 20));
     EXPECT_EQ(h->value(), x0 + 30);
