@@ -1,5 +1,6 @@
 #include "imagecache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "crevonappcore.h"
@@ -36,10 +37,8 @@ void ImageCacheEntry::Clear()
 
 void ImageCache::Clear()
 {
-    constexpr size_t kMaxSpare = 64;
     for (ImageCacheEntry& entry : m_entries)
-        if (entry.decoded.size() == IMAGE_BYTES && m_spare.size() < kMaxSpare)
-            m_spare.push_back(std::move(entry.decoded));
+        KeepSpare(std::move(entry.decoded));
     m_entries.clear();
     m_entries.shrink_to_fit();
     m_memberIndex = -1;
@@ -52,6 +51,31 @@ std::vector<uint8_t> ImageCache::TakeBuffer()
     std::vector<uint8_t> buffer = std::move(m_spare.back());
     m_spare.pop_back();
     return buffer;
+}
+
+void ImageCache::KeepSpare(std::vector<uint8_t>&& buffer)
+{
+    constexpr size_t kMaxSpare = 64;
+    if (buffer.size() == IMAGE_BYTES && m_spare.size() < kMaxSpare)
+        m_spare.push_back(std::move(buffer));
+    buffer.clear();
+}
+
+bool ImageCache::KnownToFail(const ImageBytes& bytes, int length) const
+{
+    const auto it = m_failed.find(bytes);
+    return it != m_failed.end() && it->second == length;
+}
+
+void ImageCache::RememberFailure(const ImageBytes& bytes, int length)
+{
+    // A buffer the document has let go can never come back, so its record
+    // is only a few bytes of dead weight until the next prune.
+    if (m_failed.size() >= m_failedPruneAt) {
+        std::erase_if(m_failed, [](const auto& failed) { return failed.first.expired(); });
+        m_failedPruneAt = std::max<size_t>(64, 2 * m_failed.size());
+    }
+    m_failed[bytes] = length;
 }
 
 const uint8_t* ImageCache::GetPointImage(const DataSet& data, int member, int point)
@@ -83,12 +107,17 @@ const uint8_t* ImageCache::GetPointImage(const DataSet& data, int member, int po
         entry.pointIndex = point;
         entry.jpegLength = p.imageLength;
         entry.jpegCopy = p.image;  // immutable, so sharing is a copy
+        if (KnownToFail(p.image, p.imageLength))
+            return nullptr;
         entry.decoded = TakeBuffer();
         ++m_decodeCount;
         if (!CCrevonAppCore::DecodeJpeg(p.ImageData(), entry.decoded.data(), p.imageLength)) {
-            entry.Clear();
+            // The entry keeps the bytes without pixels, so the same bytes
+            // are not decoded again; other bytes clear it above.
+            KeepSpare(std::move(entry.decoded));
+            RememberFailure(p.image, p.imageLength);
             return nullptr;
         }
     }
-    return entry.jpegLength > 0 ? entry.decoded.data() : nullptr;
+    return entry.jpegLength > 0 && !entry.Failed() ? entry.decoded.data() : nullptr;
 }

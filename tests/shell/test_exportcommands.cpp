@@ -9,6 +9,7 @@
 
 #include "commandfixture.h"
 #include "desktopopen.h"
+#include "excelreport.h"
 
 namespace {
 
@@ -289,4 +290,47 @@ TEST_F(ReportTest, NothingTickedOrNoWorkbookIsTold)
     EXPECT_EQ(messages, QStringList{"创建Excel服务失败!"});
     // Nothing is left behind in the temporary folder.
     EXPECT_TRUE(QDir(QString::fromUtf8(tmp)).entryList({"Crevon_*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(ReportTest, DataThatNeedOneRowMoreThanASheetHasAreRefused)
+{
+    // 11 ticked members of all-ticked points (within the file's 100,000 a
+    // member) needing 6 rows each and one a point: 1,048,577 rows in all.
+    constexpr int members = 11;
+    const int64_t points = EXCEL_SHEET_ROWS + 1 - 6 * members;
+    Load(members, 0);
+    for (int m = 0; m < members; ++m) {
+        const int64_t n = points / members + (m == members - 1 ? points % members : 0);
+        M(m).ticked = 1;
+        M(m).points.resize(size_t(n));
+        for (PointRecord& p : M(m).points)
+            p.ticked = 1;
+        M(m).pointCount = int32_t(n);
+    }
+    EXPECT_TRUE(Report().isEmpty());
+    EXPECT_EQ(messages, QStringList{"创建Excel服务失败!"});
+    EXPECT_TRUE(QDir::temp().entryList({"Crevon_*"}, QDir::Files).isEmpty());
+}
+
+TEST(ExcelReport, RowsUpToTheSheetsLastAreWrittenAndNoMore)
+{
+    // The same row arithmetic on a sheet of 6 + 6 + 3 rows: members of 0
+    // and 3 points fit exactly, with the last point on the last row; one
+    // row fewer refuses the report.
+    DataSet checked;
+    checked.members.resize(2);
+    std::strcpy(checked.members[1].name, "M2");
+    checked.members[1].points.resize(3);
+    std::strcpy(checked.members[1].points[2].number, "last");
+    const QString path = QDir::temp().filePath(QStringLiteral("fits.xlsx"));
+    const std::string scratch = QDir::tempPath().toStdString();
+    ASSERT_TRUE(WriteExcelReport(checked, path.toStdString(), scratch, 15));
+    const Sheet sheet = ReadSheet(path);
+    EXPECT_EQ(sheet.cells.value("A7"), Text("构件：M2"));
+    EXPECT_EQ(sheet.cells.value("B15"), Text("last", "@"));
+    int lastRow = 0;
+    for (const QString& ref : sheet.cells.keys())
+        lastRow = std::max(lastRow, ref.mid(1).toInt());
+    EXPECT_EQ(lastRow, 15);
+    EXPECT_FALSE(WriteExcelReport(checked, path.toStdString(), scratch, 14));
 }

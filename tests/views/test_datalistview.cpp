@@ -290,15 +290,65 @@ TEST_F(PointViewTest, ImageCacheFollowsTheBytes)
     EXPECT_EQ(cache.MemberIndex(), 1);
     EXPECT_EQ(cache.DecodeCount(), decodes + 2);
 
-    // Broken bytes: white image, overlays still drawn, tried again next time.
+    // Broken bytes: white image, overlays still drawn.
     Point(0).image = MakeImageBytes(std::vector<uint8_t>(Point(0).imageLength, 7));
     doc->m_selection = {SEL_POINT, 0, 0};
     doc->UpdateViews(nullptr, 0);
     EXPECT_EQ(view->GetWorkImage().pixel(80 + 300, 60 + 400), WHITE);
     EXPECT_EQ(view->GetWorkImage().pixel(100, 300), BLUE);
-    const int failed = cache.DecodeCount();
+}
+
+TEST_F(PointViewTest, FailedDecodeIsRememberedWhileTheBytesStay)
+{
+    // Thumbnails of all 10 points of member 0, two of them undecodable.
+    const auto broken = [](int length, uint8_t fill) { return MakeImageBytes(std::vector<uint8_t>(length, fill)); };
+    Point(1).image = broken(Point(1).imageLength, 7);
+    Point(4).image = broken(Point(4).imageLength, 7);
+    Show(VIEW_THUMBNAILS, 0, 2);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Cell(i).visible) << i;
+    ImageCache& cache = view->GetImageCache();
+    const auto whiteAt = [&](int i) {
+        const QPoint c = Centre(Cell(i).imageRect);
+        return view->GetWorkImage().pixel(c.x(), c.y() - 20) == WHITE;
+    };
+    EXPECT_TRUE(whiteAt(1));
+    EXPECT_TRUE(whiteAt(4));
+    EXPECT_FALSE(whiteAt(0));
+
+    // Repaints, re-layouts and a zoom change decode nothing.
+    const int first = cache.DecodeCount();
     view->RenderPoints(true);
-    EXPECT_GT(cache.DecodeCount(), failed);
+    view->RenderPoints(false);
+    doc->UpdateViews(nullptr, 0);
+    Show(VIEW_THUMBNAILS, 0, 1);
+    Show(VIEW_THUMBNAILS, 0, 2);
+    EXPECT_EQ(cache.DecodeCount(), first);
+    EXPECT_TRUE(whiteAt(1));
+
+    // The same bytes in another buffer (as a copy of the point gives) are
+    // still known; other broken bytes are tried once; good bytes show.
+    Point(1).image = MakeImageBytes(*Point(1).image);
+    view->RenderPoints(true);
+    EXPECT_EQ(cache.DecodeCount(), first);
+    Point(1).image = broken(Point(1).imageLength, 9);
+    view->RenderPoints(true);
+    view->RenderPoints(true);
+    EXPECT_EQ(cache.DecodeCount(), first + 1);
+    Point(1).image = Point(0).image;
+    Point(1).imageLength = Point(0).imageLength;
+    view->RenderPoints(true);
+    EXPECT_EQ(cache.DecodeCount(), first + 2);
+    EXPECT_FALSE(whiteAt(1));
+
+    // Another member and back: the good images are decoded anew, the broken
+    // one of point 4 is still known.
+    doc->m_selection = {SEL_POINT, 1, 0};
+    doc->UpdateViews(nullptr, 0);
+    const int other = cache.DecodeCount();
+    Show(VIEW_THUMBNAILS, 0, 2);
+    EXPECT_EQ(cache.DecodeCount(), other + 9);
+    EXPECT_TRUE(whiteAt(4));
 }
 
 TEST_F(PointViewTest, RenderPointToDCDrawsTheChosenOverlays)

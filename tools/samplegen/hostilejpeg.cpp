@@ -119,6 +119,15 @@ std::vector<uint8_t> MakeManyScanJpeg(JpegKind kind, int scans)
     return out;
 }
 
+std::vector<uint8_t> MakeSlowRefusedJpeg()
+{
+    JpegKind kind;
+    kind.width = 8192;
+    kind.height = 4000;
+    kind.flat = true;
+    return MakeManyScanJpeg(kind, 500);
+}
+
 int CountJpegScans(const std::vector<uint8_t>& jpeg)
 {
     const std::vector<Segment> segments = Split(jpeg);

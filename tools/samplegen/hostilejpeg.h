@@ -32,6 +32,10 @@ std::vector<uint8_t> EncodeTestJpeg(const JpegKind& kind, uint32_t seed = 1);
 // decoder visit the scan's blocks again while adding only a few bytes.
 std::vector<uint8_t> MakeManyScanJpeg(JpegKind kind, int scans);
 
+// About 150 KB of progressive 8192 x 4000 image of 500 scans: the decoder
+// works on it for a tenth of a second or more before it refuses it.
+std::vector<uint8_t> MakeSlowRefusedJpeg();
+
 // The number of start-of-scan markers in a JPEG stream.
 int CountJpegScans(const std::vector<uint8_t>& jpeg);
 

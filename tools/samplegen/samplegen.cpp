@@ -8,6 +8,7 @@
 #include "archive.h"
 #include "crevonappcore.h"
 #include "datafile.h"
+#include "hostilejpeg.h"
 #include "rng.h"
 
 namespace samplegen {
@@ -182,6 +183,9 @@ DataSet MakeDataSet(const SampleOptions& options)
     std::vector<const PointRecord*> pool;  // points whose picture others share
     const size_t poolSize = options.distinctImages > 0 ? static_cast<size_t>(options.distinctImages) : SIZE_MAX;
 
+    const std::vector<uint8_t> refused =
+        options.images && options.refusedImages ? MakeSlowRefusedJpeg() : std::vector<uint8_t>();
+
     set.members.resize(static_cast<size_t>(members));
     set.memberCount = members;
     for (int i = 0; i < members; ++i) {
@@ -194,7 +198,9 @@ DataSet MakeDataSet(const SampleOptions& options)
             MakePoint(p, m, j, rng);
             if (!options.images)
                 continue;
-            if (pool.size() < poolSize) {
+            if (options.refusedImages) {
+                SetImage(p, refused);
+            } else if (pool.size() < poolSize) {
                 const uint32_t imageSeed = static_cast<uint32_t>(rng.Next());
                 SetImage(p, MakeCrackJpeg(p.x1, p.y1, p.x2, p.y2, imageSeed, options.jpegQuality));
                 pool.push_back(&p);

@@ -25,6 +25,9 @@ struct SampleOptions {
     // share them (0 = one per point). Large benchmark files use a pool.
     int distinctImages = 0;
     int jpegQuality = 80;
+    // With images: every point carries its own copy of MakeSlowRefusedJpeg
+    // instead of a crack picture (the marks stay as they are).
+    bool refusedImages = false;
 };
 
 // The current data set (header version as in the options).

@@ -2,6 +2,7 @@
 // writer.
 //
 //   trbtool generate OUT.trb [--members N] [--points M] [--seed S] [--version 1|2]
+//                    [--images 0|1] [--refused-images 0|1]
 //   trbtool dump FILE.trb
 //   trbtool roundtrip IN.trb OUT.trb
 
@@ -24,6 +25,7 @@ int Usage()
 {
     std::fprintf(stderr,
                  "usage: trbtool generate OUT.trb [--members N] [--points M] [--seed S] [--version 1|2]\n"
+                 "                        [--images 0|1] [--refused-images 0|1]\n"
                  "       trbtool dump FILE.trb\n"
                  "       trbtool roundtrip IN.trb OUT.trb\n");
     return 2;
@@ -59,6 +61,10 @@ int Generate(int argc, char** argv)
             options.seed = static_cast<uint32_t>(v);
         else if (flag == "--version" && (ok = ParseNumber(argv[i + 1], 1, 2, v)))
             options.version = static_cast<int>(v);
+        else if (flag == "--images" && (ok = ParseNumber(argv[i + 1], 0, 1, v)))
+            options.images = v != 0;
+        else if (flag == "--refused-images" && (ok = ParseNumber(argv[i + 1], 0, 1, v)))
+            options.refusedImages = v != 0;
         if (!ok) {
             std::fprintf(stderr, "trbtool: bad option %s %s\n", flag.c_str(), argv[i + 1]);
             return 2;
