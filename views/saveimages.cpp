@@ -42,6 +42,15 @@ std::string FileNamePart(const char (&field)[N])
     return text;
 }
 
+// A file name a file manager shows: one that would start with a dot, and
+// so be hidden there, starts with "_" instead.
+std::string VisibleFileName(std::string name)
+{
+    if (!name.empty() && name.front() == '.')
+        name.front() = '_';
+    return name;
+}
+
 void Tell(const char* text, QWidget* parent)
 {
     CrevonMessageBox(QString::fromUtf8(text), MB_OK | MB_ICONWARNING, parent);
@@ -121,10 +130,11 @@ void CDataListView::SaveBitmapFiles(const DataSet& checked, const OverlayOptions
             image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
             PackBitmapFile(image, bits, file);
             // A taken name, file or link, moves on to the next numbered one.
-            int error = WriteNewFile(folder + "构件[" + name + "]测点[" + number + "].bmp", file.data(), file.size());
-            for (int n = 1; error == EEXIST && n > 0; ++n)
-                error = WriteNewFile(folder + name + "_" + number + "(" + std::to_string(n) + ").bmp", file.data(),
+            int error = WriteNewFile(folder + VisibleFileName("构件[" + name + "]测点[" + number + "].bmp"), file.data(),
                                      file.size());
+            for (int n = 1; error == EEXIST && n > 0; ++n)
+                error = WriteNewFile(folder + VisibleFileName(name + "_" + number + "(" + std::to_string(n) + ").bmp"),
+                                     file.data(), file.size());
             ++(error == 0 ? written : failed);
         }
     }
