@@ -63,14 +63,19 @@ QImage CDataListView::RenderExportImage(int member, int point, const OverlayOpti
     QImage image = reuse.size() == QSize(IMAGE_WIDTH, IMAGE_HEIGHT) && reuse.format() == QImage::Format_RGB32
                        ? std::move(reuse)
                        : QImage(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_RGB32);
+    const PointRecord* p = DocumentPoint(member, point);
+    std::vector<uint8_t> grey(IMAGE_BYTES);
+    const bool decoded = p && p->image && static_cast<int64_t>(p->image->size()) >= p->imageLength &&
+                         CCrevonAppCore::DecodeJpeg(p->ImageData(), grey.data(), p->imageLength);
     // A drawn point covers the whole image with its pixels; a point that
     // cannot be drawn stays white.
+    if (!decoded) {
+        image.fill(Qt::white);
+        return image;
+    }
     QPainter dc(&image);
     const int flags[4] = {options.ruler, options.widthMark, options.widthValue, options.pointInfo};
-    if (!RenderPointToDC(&dc, member, point, flags)) {
-        dc.end();
-        image.fill(Qt::white);
-    }
+    DrawPointImage(dc, grey.data(), *p, flags);
     return image;
 }
 

@@ -173,6 +173,23 @@ TEST_F(SaveImagesTest, NamesAreMadeValidAndTakenNamesNumbered)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(SaveImagesTest, ExportsDecodeWithoutFillingTheViewsImageCache)
+{
+    const ImageCache& cache = view->GetImageCache();
+    const int decodes = cache.DecodeCount();
+    const int entries = cache.EntryCount();
+    DataSet checked;
+    CCrevonAppCore::GetCheckedDataSet(doc->m_current, checked);
+    OverlayOptions options;
+    options.folder = folder.toStdString();
+    view->SaveBitmapFiles(checked, options);
+    view->SaveWordDocument(checked, options);
+    EXPECT_EQ(FolderEntries(folder).size(), 2);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(cache.DecodeCount(), decodes);
+    EXPECT_EQ(cache.EntryCount(), entries);
+}
+
 TEST_F(SaveImagesTest, NumberedNameThatWouldStartWithADotStartsWithAnUnderscore)
 {
     std::strcpy(Point(0, 1).number, "001");  // the second point takes the numbered name
