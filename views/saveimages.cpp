@@ -2,7 +2,6 @@
 // with the chosen overlays, as bitmap files in a folder or as pictures in
 // a new Word document.
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <cerrno>
@@ -22,15 +21,15 @@
 #include "exportfile.h"
 #include "gbk.h"
 #include "messagebox.h"
+#include "picturequeue.h"
 #include "pixelbuffer.h"
+#include "pngencode.h"
 #include "waitdlg.h"
 
 namespace {
 
 constexpr int64_t kPictureWidthEmu = 6096000;   // 16.93 cm
 constexpr int64_t kPictureHeightEmu = 4572000;  // 12.7 cm, 4:3 as the image
-// Light compression: a large document stays quick to make.
-constexpr int kPngQuality = 85;
 
 // A name or number as part of a file name: its first 31 bytes, decoded,
 // with the characters a file name cannot hold replaced.
@@ -168,22 +167,24 @@ void CDataListView::SaveWordDocument(const DataSet& checked, const OverlayOption
     waitB.DoModal();
 
     CDocxWriter document;
-    QImage image;
+    std::vector<std::pair<int, int>> sources;  // document indices of each picture's point
     for (const MemberRecord& member : checked.members) {
         for (const PointRecord& point : member.points) {
-            image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG", kPngQuality);
-            document.AddPicture(png, kPictureWidthEmu, kPictureHeightEmu);
+            sources.emplace_back(member.sourceIndex, point.sourceIndex);
+            document.AddPicture(kPictureWidthEmu, kPictureHeightEmu);
             document.AddParagraph(QStringLiteral("构件[%1] 测点[%2]")
                                       .arg(GbkToQString(member.name), GbkToQString(point.number)));
             document.AddParagraph(QString());
         }
     }
     document.AddParagraph(QString());
-    const bool saved = document.Save(path);
+    // The pictures are rendered here and encoded on other threads while the
+    // package is written, a few at a time.
+    PictureQueue pictures(
+        static_cast<int>(sources.size()),
+        [&](int i) { return RenderExportImage(sources[size_t(i)].first, sources[size_t(i)].second, options); },
+        EncodePicturePng);
+    const bool saved = document.Save(path, [&](int i) { return pictures.Take(i); });
 
     waitA->hide();
     waitA->DestroyWindow();
