@@ -9,11 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +18,7 @@
 
 #include "benchsample.h"
 #include "document.h"
+#include "peakmemory.h"
 
 namespace {
 
@@ -44,31 +42,9 @@ SampleFile& GetFile()
     return file;
 }
 
-// Hands freed heap memory back to the system, so the next allocations get
-// fresh pages.
-void ReturnFreedMemory()
-{
-    malloc_trim(0);
-}
-
-// A field of /proc/self/status in bytes (VmRSS, VmHWM).
-uint64_t StatusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1)) * 1024;
-    return 0;
-}
-
-// Resets the process's peak resident size to its current size.
-bool ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear.flush());
-}
+using peakmemory::ResetPeakMemory;
+using peakmemory::ReturnFreedMemory;
+using peakmemory::StatusBytes;
 
 void BM_RawReadFreshBuffer(benchmark::State& state)
 {

@@ -94,12 +94,18 @@ public:
     // [2] width value, [3] point information. False, nothing drawn, when
     // the point has no decodable image.
     bool RenderPointToDC(QPainter* dc, int member, int point, const int flags[4]);
+    // The same from a decoded grey image of `p`, whichever cache holds it.
+    void DrawPointImage(QPainter& dc, const uint8_t* grey, const PointRecord& p, const int flags[4]);
+    // Point `point` of member `member` of the current data, or null.
+    const PointRecord* DocumentPoint(int member, int point) const;
 
     // Save images (saveimages.cpp): the ticked points as bitmap files or
     // a Word document, the choices made in the save-images dialog.
     void SaveImages();
     // The point at 640 x 480 on white, 32 bits, with the options' overlays
-    // (drawn into `reuse` when it has that size and format).
+    // (drawn into `reuse` when it has that size and format). The image is
+    // decoded for this render alone: the view's cache is neither used nor
+    // filled, so an export holds one decoded image at a time.
     QImage RenderExportImage(int member, int point, const OverlayOptions& options, QImage reuse = QImage());
     void SaveBitmapFiles(const DataSet& checked, const OverlayOptions& options);
     void SaveWordDocument(const DataSet& checked, const OverlayOptions& options);

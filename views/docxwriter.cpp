@@ -1,6 +1,10 @@
 #include "docxwriter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 #include <zip.h>
 
 #include "exporttext.h"
@@ -46,10 +50,77 @@ std::string DocumentRels(int pictures)
     return xml + "</Relationships>";
 }
 
-// Adds a part; its bytes must stay as they are until the archive is closed.
-bool AddPart(zip_t* archive, const std::string& name, const void* data, size_t size, bool compress)
+// A picture's part: its bytes are asked for when the archive is written
+// and let go as soon as they are.
+struct PicturePart {
+    const CDocxWriter::PictureSource* source = nullptr;
+    int index = 0;
+    bool made = false;
+    QByteArray bytes;
+    zip_uint64_t size = 0;
+    zip_uint64_t read = 0;
+    zip_error_t error{};
+
+    bool Make()
+    {
+        if (!made) {
+            made = true;
+            bytes = (*source)(index);
+            size = static_cast<zip_uint64_t>(bytes.size());
+        }
+        if (size == 0)
+            zip_error_set(&error, ZIP_ER_READ, 0);
+        return size > 0;
+    }
+
+    static zip_int64_t Callback(void* self, void* data, zip_uint64_t length, zip_source_cmd_t command)
+    {
+        auto& part = *static_cast<PicturePart*>(self);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            part.read = 0;
+            return part.Make() ? 0 : -1;
+        case ZIP_SOURCE_READ: {
+            // The bytes go once; a second open (none is asked for) fails.
+            if (part.bytes.size() != static_cast<qsizetype>(part.size)) {
+                zip_error_set(&part.error, ZIP_ER_READ, 0);
+                return -1;
+            }
+            const zip_uint64_t n = std::min(length, part.size - part.read);
+            std::memcpy(data, part.bytes.constData() + part.read, n);
+            part.read += n;
+            return static_cast<zip_int64_t>(n);
+        }
+        case ZIP_SOURCE_CLOSE:
+            part.bytes = QByteArray();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (!part.Make())
+                return -1;
+            auto* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = part.size;
+            st->valid |= ZIP_STAT_SIZE;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&part.error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&part.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
+// Adds an entry of `source`, stored or compressed; the source is freed on
+// failure.
+bool AddSource(zip_t* archive, const std::string& name, zip_source_t* source, bool compress)
 {
-    zip_source_t* source = zip_source_buffer(archive, data, size, 0);
     if (!source)
         return false;
     const zip_int64_t index = zip_file_add(archive, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
@@ -63,10 +134,10 @@ bool AddPart(zip_t* archive, const std::string& name, const void* data, size_t s
 
 }  // namespace
 
-void CDocxWriter::AddPicture(const QByteArray& png, int64_t cx, int64_t cy, bool centred)
+void CDocxWriter::AddPicture(int64_t cx, int64_t cy, bool centred)
 {
-    m_pictures.push_back(png);
-    const std::string n = std::to_string(m_pictures.size());
+    ++m_pictureCount;
+    const std::string n = std::to_string(m_pictureCount);
     const std::string extent = "cx=\"" + std::to_string(cx) + "\" cy=\"" + std::to_string(cy) + "\"";
     m_body += ParagraphStart(centred)
               + "<w:r><w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\"><wp:extent " + extent
@@ -105,7 +176,7 @@ std::string CDocxWriter::DocumentXml() const
            + "\" w:header=\"851\" w:footer=\"992\" w:gutter=\"0\"/></w:sectPr></w:body></w:document>";
 }
 
-bool CDocxWriter::Save(const std::string& path) const
+bool CDocxWriter::Save(const std::string& path, const PictureSource& pictures) const
 {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -118,12 +189,19 @@ bool CDocxWriter::Save(const std::string& path) const
         {"word/document.xml", DocumentXml()},
         {"word/_rels/document.xml.rels", DocumentRels(PictureCount())},
     };
+    // The parts live until the archive is written, which is when the
+    // pictures are asked for, in the order they were added.
+    std::vector<PicturePart> parts(static_cast<size_t>(m_pictureCount));
     bool ok = true;
     for (const auto& [name, text] : texts)
-        ok = ok && AddPart(archive, name, text.data(), text.size(), true);
-    for (size_t i = 0; ok && i < m_pictures.size(); ++i)
-        ok = AddPart(archive, "word/media/image" + std::to_string(i + 1) + ".png", m_pictures[i].constData(),
-                     static_cast<size_t>(m_pictures[i].size()), false);
+        ok = ok && AddSource(archive, name, zip_source_buffer(archive, text.data(), text.size(), 0), true);
+    for (int i = 0; ok && i < m_pictureCount; ++i) {
+        PicturePart& part = parts[static_cast<size_t>(i)];
+        part.source = &pictures;
+        part.index = i;
+        ok = AddSource(archive, "word/media/image" + std::to_string(i + 1) + ".png",
+                       zip_source_function(archive, PicturePart::Callback, &part), false);
+    }
     if (ok && zip_close(archive) == 0)
         return true;
     zip_discard(archive);

@@ -2,13 +2,14 @@
 // A minimal Word document (.docx): centred paragraphs of text and of
 // inline PNG pictures on A4 pages, written as a zip package of plain
 // WordprocessingML (content types, relationships, the document part and
-// one media part per picture).
+// one media part per picture). The pictures' bytes are asked for while
+// the package is written, one at a time, so they need not all be held.
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <vector>
 
 class CDocxWriter {
 public:
@@ -19,20 +20,25 @@ public:
     int m_marginSide = 1134;
     int m_marginTopBottom = 1440;
 
-    // A paragraph holding one picture of the given extent in EMU.
-    void AddPicture(const QByteArray& png, int64_t cx, int64_t cy, bool centred = true);
+    // The PNG file of picture `index` (0 for the first added); asked for
+    // once per picture, in order, while Save writes the package. Empty
+    // bytes fail the save.
+    using PictureSource = std::function<QByteArray(int index)>;
+
+    // A paragraph holding the next picture, of the given extent in EMU.
+    void AddPicture(int64_t cx, int64_t cy, bool centred = true);
     // A paragraph of text (empty: an empty paragraph).
     void AddParagraph(const QString& text, bool centred = true);
 
-    int PictureCount() const { return static_cast<int>(m_pictures.size()); }
+    int PictureCount() const { return m_pictureCount; }
     // The document part as it stands.
     std::string DocumentXml() const;
 
-    // Writes the package to `path` (an existing file is replaced); false
-    // when it cannot be written.
-    bool Save(const std::string& path) const;
+    // Writes the package to `path` (an existing file is replaced), the
+    // pictures from `pictures`; false when it cannot be written.
+    bool Save(const std::string& path, const PictureSource& pictures) const;
 
 private:
     std::string m_body;
-    std::vector<QByteArray> m_pictures;
+    int m_pictureCount = 0;
 };

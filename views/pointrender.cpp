@@ -291,30 +291,44 @@ void CDataListView::DrawWidthValue(QPainter& dc, const ViewRect& imageRect, cons
     ::DrawWidthValue(dc, imageRect, clientRect, point, m_fonts);
 }
 
-bool CDataListView::RenderPointToDC(QPainter* dc, int member, int point, const int flags[4])
+const PointRecord* CDataListView::DocumentPoint(int member, int point) const
 {
-    if (!dc || !dc->isActive() || !m_pDocument)
-        return false;
+    if (!m_pDocument)
+        return nullptr;
     const DataSet& data = m_pDocument->m_current;
     if (member < 0 || member >= static_cast<int>(data.members.size()) || point < 0 ||
         point >= static_cast<int>(data.members[member].points.size()))
+        return nullptr;
+    return &data.members[member].points[point];
+}
+
+bool CDataListView::RenderPointToDC(QPainter* dc, int member, int point, const int flags[4])
+{
+    if (!dc || !dc->isActive())
+        return false;
+    const PointRecord* p = DocumentPoint(member, point);
+    if (!p)
         return false;
     const uint8_t* grey = GetPointImage(member, point);
     if (!grey)
         return false;
-    const PointRecord& p = data.members[member].points[point];
+    DrawPointImage(*dc, grey, *p, flags);
+    return true;
+}
+
+void CDataListView::DrawPointImage(QPainter& dc, const uint8_t* grey, const PointRecord& p, const int flags[4])
+{
     const QImage image(grey, IMAGE_WIDTH, IMAGE_HEIGHT, IMAGE_WIDTH, QImage::Format_Grayscale8);
-    dc->drawImage(0, 0, image);
+    dc.drawImage(0, 0, image);
     const ViewRect all{0, 0, IMAGE_WIDTH, IMAGE_HEIGHT};
     if (flags[0])
-        DrawRuler(*dc, all, all);
+        DrawRuler(dc, all, all);
     if (flags[1]) {
         DisplayCell scratch;
-        DrawEdgeMarks(*dc, p.x1, p.y1, p.x2, p.y2, all, MAX_THUMB_ZOOM, &scratch);
+        DrawEdgeMarks(dc, p.x1, p.y1, p.x2, p.y2, all, MAX_THUMB_ZOOM, &scratch);
     }
     if (flags[3])
-        DrawPointInfo(*dc, all, all, p);
+        DrawPointInfo(dc, all, all, p);
     if (flags[2])
-        DrawWidthValue(*dc, all, all, p);
-    return true;
+        DrawWidthValue(dc, all, all, p);
 }

@@ -2,7 +2,6 @@
 // with the chosen overlays, as bitmap files in a folder or as pictures in
 // a new Word document.
 
-#include <QBuffer>
 #include <QDir>
 #include <QPainter>
 #include <cerrno>
@@ -22,15 +21,15 @@
 #include "exportfile.h"
 #include "gbk.h"
 #include "messagebox.h"
+#include "picturequeue.h"
 #include "pixelbuffer.h"
+#include "pngencode.h"
 #include "waitdlg.h"
 
 namespace {
 
 constexpr int64_t kPictureWidthEmu = 6096000;   // 16.93 cm
 constexpr int64_t kPictureHeightEmu = 4572000;  // 12.7 cm, 4:3 as the image
-// Light compression: a large document stays quick to make.
-constexpr int kPngQuality = 85;
 
 // A name or number as part of a file name: its first 31 bytes, decoded,
 // with the characters a file name cannot hold replaced.
@@ -40,6 +39,15 @@ std::string FileNamePart(const char (&field)[N])
     std::string text = GbkToQString(field, N - 1).toStdString();
     CCrevonAppCore::MakeValidFileName(text);
     return text;
+}
+
+// A file name a file manager shows: one that would start with a dot, and
+// so be hidden there, starts with "_" instead.
+std::string VisibleFileName(std::string name)
+{
+    if (!name.empty() && name.front() == '.')
+        name.front() = '_';
+    return name;
 }
 
 void Tell(const char* text, QWidget* parent)
@@ -54,14 +62,19 @@ QImage CDataListView::RenderExportImage(int member, int point, const OverlayOpti
     QImage image = reuse.size() == QSize(IMAGE_WIDTH, IMAGE_HEIGHT) && reuse.format() == QImage::Format_RGB32
                        ? std::move(reuse)
                        : QImage(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_RGB32);
+    const PointRecord* p = DocumentPoint(member, point);
+    std::vector<uint8_t> grey(IMAGE_BYTES);
+    const bool decoded = p && p->image && static_cast<int64_t>(p->image->size()) >= p->imageLength &&
+                         CCrevonAppCore::DecodeJpeg(p->ImageData(), grey.data(), p->imageLength);
     // A drawn point covers the whole image with its pixels; a point that
     // cannot be drawn stays white.
+    if (!decoded) {
+        image.fill(Qt::white);
+        return image;
+    }
     QPainter dc(&image);
     const int flags[4] = {options.ruler, options.widthMark, options.widthValue, options.pointInfo};
-    if (!RenderPointToDC(&dc, member, point, flags)) {
-        dc.end();
-        image.fill(Qt::white);
-    }
+    DrawPointImage(dc, grey.data(), *p, flags);
     return image;
 }
 
@@ -121,10 +134,11 @@ void CDataListView::SaveBitmapFiles(const DataSet& checked, const OverlayOptions
             image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
             PackBitmapFile(image, bits, file);
             // A taken name, file or link, moves on to the next numbered one.
-            int error = WriteNewFile(folder + "构件[" + name + "]测点[" + number + "].bmp", file.data(), file.size());
-            for (int n = 1; error == EEXIST && n > 0; ++n)
-                error = WriteNewFile(folder + name + "_" + number + "(" + std::to_string(n) + ").bmp", file.data(),
+            int error = WriteNewFile(folder + VisibleFileName("构件[" + name + "]测点[" + number + "].bmp"), file.data(),
                                      file.size());
+            for (int n = 1; error == EEXIST && n > 0; ++n)
+                error = WriteNewFile(folder + VisibleFileName(name + "_" + number + "(" + std::to_string(n) + ").bmp"),
+                                     file.data(), file.size());
             ++(error == 0 ? written : failed);
         }
     }
@@ -153,22 +167,24 @@ void CDataListView::SaveWordDocument(const DataSet& checked, const OverlayOption
     waitB.DoModal();
 
     CDocxWriter document;
-    QImage image;
+    std::vector<std::pair<int, int>> sources;  // document indices of each picture's point
     for (const MemberRecord& member : checked.members) {
         for (const PointRecord& point : member.points) {
-            image = RenderExportImage(member.sourceIndex, point.sourceIndex, options, std::move(image));
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG", kPngQuality);
-            document.AddPicture(png, kPictureWidthEmu, kPictureHeightEmu);
+            sources.emplace_back(member.sourceIndex, point.sourceIndex);
+            document.AddPicture(kPictureWidthEmu, kPictureHeightEmu);
             document.AddParagraph(QStringLiteral("构件[%1] 测点[%2]")
                                       .arg(GbkToQString(member.name), GbkToQString(point.number)));
             document.AddParagraph(QString());
         }
     }
     document.AddParagraph(QString());
-    const bool saved = document.Save(path);
+    // The pictures are rendered here and encoded on other threads while the
+    // package is written, a few at a time.
+    PictureQueue pictures(
+        static_cast<int>(sources.size()),
+        [&](int i) { return RenderExportImage(sources[size_t(i)].first, sources[size_t(i)].second, options); },
+        EncodePicturePng);
+    const bool saved = document.Save(path, [&](int i) { return pictures.Take(i); });
 
     waitA->hide();
     waitA->DestroyWindow();

@@ -173,6 +173,39 @@ TEST_F(SaveImagesTest, NamesAreMadeValidAndTakenNamesNumbered)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(SaveImagesTest, ExportsDecodeWithoutFillingTheViewsImageCache)
+{
+    const ImageCache& cache = view->GetImageCache();
+    const int decodes = cache.DecodeCount();
+    const int entries = cache.EntryCount();
+    DataSet checked;
+    CCrevonAppCore::GetCheckedDataSet(doc->m_current, checked);
+    OverlayOptions options;
+    options.folder = folder.toStdString();
+    view->SaveBitmapFiles(checked, options);
+    view->SaveWordDocument(checked, options);
+    EXPECT_EQ(FolderEntries(folder).size(), 2);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(cache.DecodeCount(), decodes);
+    EXPECT_EQ(cache.EntryCount(), entries);
+}
+
+TEST_F(SaveImagesTest, NumberedNameThatWouldStartWithADotStartsWithAnUnderscore)
+{
+    std::strcpy(Point(0, 1).number, "001");  // the second point takes the numbered name
+    const char* const cases[][2] = {{".", "__001(1).bmp"}, {"..", "_._001(1).bmp"}, {".A.", "_A._001(1).bmp"}};
+    for (const auto& [name, numbered] : cases) {
+        SCOPED_TRACE(name);
+        std::strcpy(Member().name, name);
+        const QString out = QDir(folder).filePath(QString::fromLatin1(name).replace('.', 'd'));
+        QDir().mkpath(out);
+        StoreSettings(TARGET_IMAGE_FILES, out);
+        RunSaveImages();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QString::fromLatin1(numbered), QStringLiteral("构件[%1]测点[001].bmp").arg(name)}));
+    }
+}
+
 TEST_F(SaveImagesTest, DoubleByteCharactersSurviveAndACutLeadByteIsDropped)
 {
     // 乗 81 5C and 亅 81 7C: second bytes that are '\' and '|' in ASCII.

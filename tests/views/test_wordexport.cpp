@@ -6,6 +6,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include "docxwriter.h"
 #include "waitdlg.h"
 
 namespace {
@@ -172,4 +173,19 @@ TEST_F(WordExportTest, FileThatCannotBeCreatedIsTold)
     qputenv("TMPDIR", tmp);
     EXPECT_EQ(messages, QStringList{"创建Word2000服务失败!"});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST(DocxWriter, PictureWithoutBytesFailsTheSave)
+{
+    CDocxWriter document;
+    document.AddPicture(6096000, 4572000);
+    document.AddPicture(6096000, 4572000);
+    const std::string path = QDir::temp().filePath("broken.docx").toStdString();
+    std::vector<int> asked;
+    EXPECT_FALSE(document.Save(path, [&](int i) {
+        asked.push_back(i);
+        return i == 0 ? QByteArray("\x89PNG") : QByteArray();
+    }));
+    EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
 }
