@@ -91,7 +91,8 @@ public:
     // Draws point `point` of member `member` of the current data at 640 x 480
     // with the overlays whose flag is nonzero: [0] ruler, [1] marks,
     // [2] width value, [3] point information. False, nothing drawn, when
-    // the point has no decodable image.
+    // the point has no decodable image. The image is decoded for the call
+    // alone, past the view's image cache.
     bool RenderPointToDC(QPainter* dc, int member, int point, const int flags[4]);
 
     // Save images (saveimages.cpp): the ticked points as bitmap files or

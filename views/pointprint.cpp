@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <utility>
@@ -22,6 +21,7 @@
 #include "messagebox.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
+#include "printpreview.h"
 
 namespace {
 
@@ -145,18 +145,32 @@ void CDataListView::OnFilePrintPreview()
     info.m_bPreview = true;
     if (!OnPreparePrinting(&info))
         return;
-    // The preview covers the main window.
-    QPrintPreviewDialog preview(&printer, window());
-    if (window()->isVisible())
-        preview.setGeometry(window()->geometry());
-    // Every paint request (the orientation and page-setup buttons, printing
-    // from the preview) lays the report out for that printer.
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    // The preview lays the report out again whenever its printer changes
+    // (the orientation and page-setup buttons) and draws a page when it
+    // comes into view; printing from it lays the report out for the
+    // printer chosen.
+    PreviewSource source;
+    source.layout = [this](QPrinter* target) {
+        WaitCursor wait;
+        return Paginate(target);
+    };
+    source.drawPage = [this, &printer](QPainter* dc, int page, int pageCount) {
+        CPrintInfo run;
+        run.m_pPrinter = &printer;
+        run.m_bPreview = true;
+        run.SetMaxPage(pageCount);
+        run.m_nCurPage = page;
+        OnPrint(dc, &run);
+    };
+    source.print = [this](QPrinter* target) {
         CPrintInfo run;
         run.m_pPrinter = target;
-        run.m_bPreview = true;
         PrintPages(*target, run);
-    });
+    };
+    // The preview covers the main window.
+    CPrintPreviewDlg preview(&printer, std::move(source), window());
+    if (window()->isVisible())
+        preview.setGeometry(window()->geometry());
     preview.exec();
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "crevonappcore.h"
 #include "datalistview.h"
 #include "document.h"
 #include "gbk.h"
@@ -293,11 +294,14 @@ bool CDataListView::RenderPointToDC(QPainter* dc, int member, int point, const i
     if (member < 0 || member >= static_cast<int>(data.members.size()) || point < 0 ||
         point >= static_cast<int>(data.members[member].points.size()))
         return false;
-    const uint8_t* grey = GetPointImage(member, point);
-    if (!grey)
-        return false;
+    // Decoded for this drawing alone: a print or export of many points holds
+    // one image at a time, and the view's cache keeps the shown member's.
     const PointRecord& p = data.members[member].points[point];
-    const QImage image(grey, IMAGE_WIDTH, IMAGE_HEIGHT, IMAGE_WIDTH, QImage::Format_Grayscale8);
+    if (p.imageLength <= 0 || !p.image || static_cast<int64_t>(p.image->size()) < p.imageLength)
+        return false;
+    QImage image(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_Grayscale8);
+    if (image.bytesPerLine() != IMAGE_WIDTH || !CCrevonAppCore::DecodeJpeg(p.ImageData(), image.bits(), p.imageLength))
+        return false;
     dc->drawImage(0, 0, image);
     const ViewRect all{0, 0, IMAGE_WIDTH, IMAGE_HEIGHT};
     if (flags[0])
