@@ -13,7 +13,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +20,12 @@
 
 #include "benchsample.h"
 #include "document.h"
+#include "peakmemory.h"
 
 namespace {
+
+using peakmemory::ResetPeakMemory;
+using peakmemory::StatusBytes;
 
 struct SampleFile {
     benchsample::TempFile file{"crevon_bench_open.trb"};
@@ -49,25 +52,6 @@ SampleFile& GetFile()
 void ReturnFreedMemory()
 {
     malloc_trim(0);
-}
-
-// A field of /proc/self/status in bytes (VmRSS, VmHWM).
-uint64_t StatusBytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field + ":", 0) == 0)
-            return std::stoull(line.substr(field.size() + 1)) * 1024;
-    return 0;
-}
-
-// Resets the process's peak resident size to its current size.
-bool ResetPeakMemory()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear.flush());
 }
 
 void BM_RawReadFreshBuffer(benchmark::State& state)

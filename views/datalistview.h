@@ -35,6 +35,7 @@ class QPushButton;
 class QPainter;
 class QPrinter;
 struct CPrintInfo;
+struct PreviewSource;
 
 class CDataListView : public QAbstractScrollArea, public CViewBase, public CCmdTarget {
     Q_OBJECT
@@ -145,6 +146,9 @@ public:
     // Lays the report out again for the printer actually used and draws
     // its page range on it (the print run and each preview paint request).
     void PrintPages(QPrinter& printer, CPrintInfo& info);
+    // What the print preview of `printer` asks of the report: the layout,
+    // a page's drawing and printing.
+    PreviewSource PreviewPages(QPrinter& printer);
     const PrintLayout& GetPrintLayout() const { return m_printLayout; }
     const PrintSettings& GetPrintSettings() const { return m_printSettings; }
     QSize GetPageSizeMM() const { return m_pageSizeMM; }

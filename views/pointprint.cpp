@@ -145,6 +145,15 @@ void CDataListView::OnFilePrintPreview()
     info.m_bPreview = true;
     if (!OnPreparePrinting(&info))
         return;
+    // The preview covers the main window.
+    CPrintPreviewDlg preview(&printer, PreviewPages(printer), window());
+    if (window()->isVisible())
+        preview.setGeometry(window()->geometry());
+    preview.exec();
+}
+
+PreviewSource CDataListView::PreviewPages(QPrinter& printer)
+{
     // The preview lays the report out again whenever its printer changes
     // (the orientation and page-setup buttons) and draws a page when it
     // comes into view; printing from it lays the report out for the
@@ -167,11 +176,7 @@ void CDataListView::OnFilePrintPreview()
         run.m_pPrinter = target;
         PrintPages(*target, run);
     };
-    // The preview covers the main window.
-    CPrintPreviewDlg preview(&printer, std::move(source), window());
-    if (window()->isVisible())
-        preview.setGeometry(window()->geometry());
-    preview.exec();
+    return source;
 }
 
 bool CDataListView::OnPreparePrinting(CPrintInfo* pInfo)

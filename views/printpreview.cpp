@@ -402,6 +402,14 @@ const QImage* CPrintPreview::PagePicture(int page, QSize size, bool draw)
     return &m_held.front().picture;
 }
 
+qsizetype CPrintPreview::heldBytes() const
+{
+    qsizetype bytes = 0;
+    for (const HeldPage& held : m_held)
+        bytes += Bytes(held.picture.size());
+    return bytes;
+}
+
 void CPrintPreview::paintEvent(QPaintEvent* event)
 {
     QPainter painter(viewport());
@@ -438,12 +446,14 @@ void CPrintPreview::paintEvent(QPaintEvent* event)
             ++it;
         }
     }
-    if (pending && !m_pending)
+    m_pending = pending;
+    if (pending && !m_moreQueued) {
+        m_moreQueued = true;
         QTimer::singleShot(0, viewport(), [this] {
-            m_pending = false;
+            m_moreQueued = false;
             viewport()->update();
         });
-    m_pending = m_pending || pending;
+    }
 }
 
 void CPrintPreview::mousePressEvent(QMouseEvent* event)
@@ -497,8 +507,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     : QDialog(parent), m_printer(printer), m_preview(new CPrintPreview(printer, std::move(source)))
 {
     auto* fitGroup = new QActionGroup(this);
-    m_fitWidth = AddAction(fitGroup, "Fit width", "fit-width", true);
-    m_fitPage = AddAction(fitGroup, "Fit page", "fit-page", true);
+    m_fitWidth = AddAction(fitGroup, "Fit width", "zoom-fit-width", true);
+    m_fitPage = AddAction(fitGroup, "Fit page", "zoom-fit-page", true);
     m_fitWidth->setChecked(true);
     auto* zoomGroup = new QActionGroup(this);
     QAction* zoomIn = AddAction(zoomGroup, "Zoom in", "zoom-in");
@@ -512,13 +522,13 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     m_next = AddAction(navGroup, "Next page", "go-next");
     m_last = AddAction(navGroup, "Last page", "go-last");
     auto* modeGroup = new QActionGroup(this);
-    m_single = AddAction(modeGroup, "Show single page", "view-page-one", true);
-    m_facing = AddAction(modeGroup, "Show facing pages", "view-page-sided", true);
-    m_overview = AddAction(modeGroup, "Show overview of all pages", "view-page-multi", true);
+    m_single = AddAction(modeGroup, "Show single page", "view-pages-single", true);
+    m_facing = AddAction(modeGroup, "Show facing pages", "view-pages-facing", true);
+    m_overview = AddAction(modeGroup, "Show overview of all pages", "view-pages-overview", true);
     m_single->setChecked(true);
     auto* printGroup = new QActionGroup(this);
     QAction* pageSetup = AddAction(printGroup, "Page setup", "page-setup");
-    QAction* print = AddAction(printGroup, "Print", "print");
+    QAction* print = AddAction(printGroup, "Print", "printer");
     (m_preview->orientation() == QPageLayout::Portrait ? m_portrait : m_landscape)->setChecked(true);
 
     m_zoom = new QComboBox;

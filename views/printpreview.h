@@ -61,10 +61,14 @@ public:
     // Prints the report on the preview's printer.
     void print();
 
-    // Pages of the last paint still to be drawn (they follow at once).
+    // The sheet of page `page` (from 1) in the viewport's pixels.
+    QRect pageRect(int page) const { return ToViewport(PaperRect(page)); }
+    // Whether the last paint left pages in view blank for want of time
+    // (the next paint, queued at once, draws them).
     bool pagesPending() const { return m_pending; }
-    // Pictures of pages held for repainting.
+    // Pictures of pages held for repainting, and their bytes.
     int heldPages() const { return static_cast<int>(m_held.size()); }
+    qsizetype heldBytes() const;
 
 signals:
     void previewChanged();
@@ -116,7 +120,8 @@ private:
     QSizeF m_paper;      // points
     QRectF m_printable;  // points, within the paper
     std::list<HeldPage> m_held;  // most recently shown first
-    bool m_pending = false;
+    bool m_pending = false;     // the last paint left pages blank
+    bool m_moreQueued = false;  // a paint for them is on its way
     bool m_fitting = false;
     QPoint m_dragFrom;
     bool m_dragging = false;
