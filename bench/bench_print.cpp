@@ -45,11 +45,7 @@ struct Report {
         options.distinctImages = 64;
         options.seed = 7;
         doc.m_current = samplegen::MakeDataSet(options);
-        for (MemberRecord& m : doc.m_current.members) {
-            m.ticked = 1;
-            for (PointRecord& p : m.points)
-                p.ticked = 1;
-        }
+        samplegen::TickAll(doc.m_current);
         doc.m_selection = {SEL_POINT, 0, 0};
         doc.m_display.viewMode = VIEW_TABLE;
         view = std::make_unique<CDataListView>();

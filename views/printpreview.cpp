@@ -170,6 +170,18 @@ QRect CPrintPreview::ToViewport(const QRectF& scene) const
                                 std::max(1, qRound(scene.height() * m_scale))));
 }
 
+QRect CPrintPreview::InContent(const QRectF& scene) const
+{
+    return ToViewport(scene).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void CPrintPreview::CentreOn(const QRectF& scene)
+{
+    const QPoint centre = InContent(scene).center();
+    horizontalScrollBar()->setValue(centre.x() - viewport()->width() / 2);
+    verticalScrollBar()->setValue(centre.y() - viewport()->height() / 2);
+}
+
 void CPrintPreview::UpdateScrollBars()
 {
     const QSizeF content = SceneSize() * m_scale;
@@ -214,13 +226,10 @@ void CPrintPreview::Fit()
         m_scale = std::max(m_scale, 1e-4);
         UpdateScrollBars();
     }
-    const QRect shown = ToViewport(target).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    if (m_zoomMode == FitToWidth) {
-        verticalScrollBar()->setValue(shown.top());
-    } else {
-        horizontalScrollBar()->setValue(shown.center().x() - viewport()->width() / 2);
-        verticalScrollBar()->setValue(shown.center().y() - viewport()->height() / 2);
-    }
+    if (m_zoomMode == FitToWidth)
+        verticalScrollBar()->setValue(InContent(target).top());
+    else
+        CentreOn(target);
     m_fitting = false;
     viewport()->update();
     emit previewChanged();
@@ -309,16 +318,12 @@ void CPrintPreview::setCurrentPage(int page)
     m_currentPage = page;
     if (moved) {
         m_fitting = true;
-        const QRect paper =
-            ToViewport(PaperRect(page)).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
         if (m_zoomMode != FitInView) {
+            const QRect paper = InContent(PaperRect(page));
             verticalScrollBar()->setValue(paper.top() - kPageGap);
             horizontalScrollBar()->setValue(paper.left() - kPageGap);
         } else {
-            const QRect slot =
-                ToViewport(Slot(page)).translated(horizontalScrollBar()->value(), verticalScrollBar()->value());
-            horizontalScrollBar()->setValue(slot.center().x() - viewport()->width() / 2);
-            verticalScrollBar()->setValue(slot.center().y() - viewport()->height() / 2);
+            CentreOn(Slot(page));
         }
         m_fitting = false;
         viewport()->update();

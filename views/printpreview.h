@@ -102,6 +102,9 @@ private:
     // Scene (points) to viewport pixels at the current scale and scroll.
     QPointF Origin() const;
     QRect ToViewport(const QRectF& scene) const;
+    // The same in the content's pixels (as the scroll bars count them).
+    QRect InContent(const QRectF& scene) const;
+    void CentreOn(const QRectF& scene);
     void UpdateScrollBars();
     // Applies the zoom mode to the current page and the viewport.
     void Fit();

@@ -6,8 +6,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -18,7 +16,6 @@
 #include "document.h"
 #include "printerdefaults.h"
 #include "printpreview.h"
-#include "printsettings.h"
 #include "samplegen.h"
 
 namespace {
@@ -27,8 +24,7 @@ class PrintPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
+        AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait, no settings file
         ApplyPrinterDefaults(printer);
         printer.setPageMargins(QMarginsF(0, 0, 0, 0));  // the printable area is the paper
         doc = std::make_unique<CCrevonDoc>();
@@ -52,11 +48,7 @@ protected:
         options.pointsPerMember = points;
         options.distinctImages = 3;
         doc->m_current = samplegen::MakeDataSet(options);
-        for (MemberRecord& m : doc->m_current.members) {
-            m.ticked = 1;
-            for (PointRecord& p : m.points)
-                p.ticked = 1;
-        }
+        samplegen::TickAll(doc->m_current);
         doc->UpdateViews(nullptr, 0);
         PreviewSource source = view->PreviewPages(printer);
         source.drawPage = [this, draw = source.drawPage](QPainter* dc, int page, int pageCount) {
