@@ -378,7 +378,7 @@ const QImage* CPrintPreview::PagePicture(int page, QSize size, bool draw)
         m_held.splice(m_held.begin(), m_held, it);
         return &m_held.front().picture;
     }
-    if (!draw || wanted.isEmpty())
+    if (!draw)
         return nullptr;
     // A large page is drawn as far as it shows and a viewport around it.
     QRect area(QPoint(), size);
@@ -429,6 +429,8 @@ void CPrintPreview::paintEvent(QPaintEvent* event)
         if (!withShadow.intersects(event->rect()))
             continue;
         DrawShadow(painter, paper);
+        if (!paper.intersects(viewport()->rect()))
+            continue;
         const QImage* picture = PagePicture(page, paper.size(), clock.elapsed() < kPaintMilliseconds);
         if (!picture) {
             painter.fillRect(paper, Qt::white);
