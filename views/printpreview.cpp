@@ -113,7 +113,8 @@ int CPrintPreview::Columns() const
     case FacingPagesView: return 2;
     case AllPagesView: {
         const double root = std::sqrt(double(std::max(1, m_pageCount)));
-        int columns = orientation() == QPageLayout::Portrait ? int(std::ceil(root)) : int(std::floor(root));
+        const bool portrait = m_paper.height() >= m_paper.width();
+        int columns = portrait ? int(std::ceil(root)) : int(std::floor(root));
         columns += columns % 2;  // an even number of columns looks tidier
         return std::max(1, columns);
     }
@@ -547,6 +548,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     m_pageNumber = new QLineEdit;
     m_pageNumber->setAlignment(Qt::AlignRight);
     m_pageNumber->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_pageValidator = new QIntValidator(1, 0, m_pageNumber);
+    m_pageNumber->setValidator(m_pageValidator);
     m_pageTotal = new QLabel;
 
     auto* toolbar = new QToolBar;
@@ -662,11 +665,13 @@ void CPrintPreviewDlg::UpdateTools()
     m_previous->setEnabled(page > 1);
     m_first->setEnabled(page > 1);
     m_pageNumber->setText(QString::number(page));
-    m_pageTotal->setText(QStringLiteral("/ %1").arg(pages));
-    const int digits = fontMetrics().horizontalAdvance(QString(QString::number(pages).size(), QLatin1Char('8')));
-    m_pageNumber->setFixedWidth(QLineEdit().minimumSizeHint().width() + digits);
-    delete m_pageNumber->validator();
-    m_pageNumber->setValidator(new QIntValidator(1, std::max(1, pages), m_pageNumber));
+    if (m_pageValidator->top() != std::max(1, pages)) {
+        // Room for the digits of the last page.
+        m_pageTotal->setText(QStringLiteral("/ %1").arg(pages));
+        const int digits = fontMetrics().horizontalAdvance(QString(QString::number(pages).size(), QLatin1Char('8')));
+        m_pageNumber->setFixedWidth(m_pageNumber->minimumSizeHint().width() + digits);
+        m_pageValidator->setTop(std::max(1, pages));
+    }
     const QSignalBlocker quiet(m_zoom);
     m_zoom->lineEdit()->setText(QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100));
 }

@@ -15,6 +15,7 @@
 
 class QAction;
 class QComboBox;
+class QIntValidator;
 class QLabel;
 class QLineEdit;
 class QPainter;
@@ -149,6 +150,7 @@ private:
     QComboBox* m_zoom = nullptr;
     QLineEdit* m_pageNumber = nullptr;
     QLabel* m_pageTotal = nullptr;
+    QIntValidator* m_pageValidator = nullptr;
     QAction* m_fitWidth = nullptr;
     QAction* m_fitPage = nullptr;
     QAction* m_portrait = nullptr;
