@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -14,6 +15,8 @@
 
 #include "datalistview.h"
 #include "document.h"
+#include "pdfreader.h"
+#include "printinfo.h"
 #include "printerdefaults.h"
 #include "printpreview.h"
 #include "samplegen.h"
@@ -243,4 +246,25 @@ TEST_F(PrintPreviewTest, TheDialogsPagingTools)
     EXPECT_FALSE(tool("Next page")->isEnabled());
     tool("Show single page")->trigger();
     EXPECT_EQ(shown->zoomMode(), CPrintPreview::FitToWidth);
+}
+
+TEST_F(PrintPreviewTest, PagesAndPrintsDecodeTheirPicturesPastTheViewsImageCache)
+{
+    Open(12);
+    const ImageCache& cache = view->GetImageCache();
+    const int decodes = cache.DecodeCount(), entries = cache.EntryCount();
+    for (int page = 1; page <= preview->pageCount(); ++page) {
+        preview->setCurrentPage(page);
+        Shown();
+    }
+    QPrinter pdf(QPrinter::HighResolution);
+    ApplyPrinterDefaults(pdf);
+    const QString path = QDir::temp().filePath(QStringLiteral("report.pdf"));
+    pdf.setOutputFileName(path);
+    CPrintInfo info;
+    info.m_pPrinter = &pdf;
+    view->PrintPages(pdf, info);
+    EXPECT_EQ(PdfImageList(path).size(), 12u);
+    EXPECT_EQ(cache.DecodeCount(), decodes);
+    EXPECT_EQ(cache.EntryCount(), entries);
 }
