@@ -2,8 +2,8 @@
 // 300 ticked points in two columns with every overlay, from its opening
 // until every page has been painted (bound 5 s); the preview of 6,000
 // ticked points (about 1,200 pages) until its first page shows (bound 2 s,
-// the whole program under 1 GB) and then paged through to its end (still
-// under 1 GB); the 300 points printed to a PDF file, and one member of
+// the whole program under 1 GB) and then paged through to its end (each
+// page as quick, still under 1 GB); the 300 points printed to a PDF file, and one member of
 // 1,000 and of 10,000 ticked points printed to PDF (peak under 500 MB, the
 // time per point not growing with the member). Peak memory is the
 // process's resident peak from a reset at the start of each benchmark.
@@ -127,7 +127,7 @@ void BM_Preview6000PointsFirstPageThenPaged(benchmark::State& state)
 {
     Report report(24, 250, true);
     int pages = 0;
-    double firstPage = 0;
+    double firstPage = 0, slowestPage = 0;
     for (auto _ : state) {
         state.PauseTiming();
         peakmemory::ResetPeakMemory();
@@ -140,18 +140,24 @@ void BM_Preview6000PointsFirstPageThenPaged(benchmark::State& state)
         state.PauseTiming();
         CountPeak(state, "first_page_peak_MB", 1024);
         state.ResumeTiming();
-        // Page through to the end, 100 stops of the way and the last page.
+        // Page through to the end, 100 stops of the way and the last page,
+        // each shown as quickly as the first.
         pages = shown.preview->pageCount();
-        for (int page = 2; page <= pages; page += std::max(1, pages / 100)) {
+        auto show = [&](int page) {
+            clock.restart();
             shown.preview->setCurrentPage(page);
             shown.PaintAll();
-        }
-        shown.preview->setCurrentPage(pages);
-        shown.PaintAll();
+            slowestPage = std::max(slowestPage, clock.elapsed() / 1000.0);
+        };
+        for (int page = 2; page <= pages; page += std::max(1, pages / 100))
+            show(page);
+        show(pages);
     }
     state.counters["pages"] = pages;
     state.counters["first_page_s"] = firstPage;
     state.counters["first_page_s_bound"] = 2;
+    state.counters["slowest_page_s"] = slowestPage;
+    state.counters["slowest_page_s_bound"] = 2;
     CountPeak(state, "paged_peak_MB", 1024);
 }
 BENCHMARK(BM_Preview6000PointsFirstPageThenPaged)->Unit(benchmark::kMillisecond)->Iterations(1);
