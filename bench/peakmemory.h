@@ -45,10 +45,15 @@ inline bool StartPeak()
     return ResetPeakMemory();
 }
 
+inline double Megabytes(uint64_t bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
+}
+
 // The peak resident size since StartPeak, in MB (of 2^20 bytes).
 inline double PeakMegabytes()
 {
-    return double(StatusBytes("VmHWM")) / (1024.0 * 1024.0);
+    return Megabytes(StatusBytes("VmHWM"));
 }
 
 }  // namespace peakmemory

@@ -36,6 +36,7 @@ class QPushButton;
 class QPainter;
 class QPrinter;
 struct CPrintInfo;
+struct PreviewSource;
 
 class CDataListView : public QAbstractScrollArea, public CViewBase, public CCmdTarget {
     Q_OBJECT
@@ -92,10 +93,14 @@ public:
     // Draws point `point` of member `member` of the current data at 640 x 480
     // with the overlays whose flag is nonzero: [0] ruler, [1] marks,
     // [2] width value, [3] point information. False, nothing drawn, when
-    // the point has no decodable image.
+    // the point has no decodable image. The image is decoded for the call
+    // alone, past the view's image cache.
     bool RenderPointToDC(QPainter* dc, int member, int point, const int flags[4]);
     // The same from a decoded grey image of `p`, whichever cache holds it.
     void DrawPointImage(QPainter& dc, const uint8_t* grey, const PointRecord& p, const int flags[4]);
+    // Decodes `p`'s image into `grey` (640 x 480 bytes); false when it has
+    // no image or the decoder refuses it.
+    static bool DecodePointImage(const PointRecord& p, uint8_t* grey);
     // Point `point` of member `member` of the current data, or null.
     const PointRecord* DocumentPoint(int member, int point) const;
 
@@ -153,6 +158,9 @@ public:
     // a printer or PDF file that does not take the whole report shows
     // "无法打印到 %1。".
     void PrintPages(QPrinter& printer, CPrintInfo& info);
+    // What the print preview of `printer` asks of the report: the layout,
+    // a page's drawing and printing.
+    PreviewSource PreviewPages(QPrinter& printer);
     const PrintLayout& GetPrintLayout() const { return m_printLayout; }
     const PrintSettings& GetPrintSettings() const { return m_printSettings; }
     QSize GetPageSizeMM() const { return m_pageSizeMM; }

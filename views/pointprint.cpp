@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <utility>
@@ -23,6 +22,7 @@
 #include "pdffileoutput.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
+#include "printpreview.h"
 
 namespace {
 
@@ -147,18 +147,37 @@ void CDataListView::OnFilePrintPreview()
     if (!OnPreparePrinting(&info))
         return;
     // The preview covers the main window.
-    QPrintPreviewDialog preview(&printer, window());
+    CPrintPreviewDlg preview(&printer, PreviewPages(printer), window());
     if (window()->isVisible())
         preview.setGeometry(window()->geometry());
-    // Every paint request (the orientation and page-setup buttons, printing
-    // from the preview) lays the report out for that printer.
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) {
+    preview.exec();
+}
+
+PreviewSource CDataListView::PreviewPages(QPrinter& printer)
+{
+    // The preview lays the report out again whenever its printer changes
+    // (the orientation and page-setup buttons) and draws a page when it
+    // comes into view; printing from it lays the report out for the
+    // printer chosen.
+    PreviewSource source;
+    source.layout = [this](QPrinter* target) {
+        WaitCursor wait;
+        return Paginate(target);
+    };
+    source.drawPage = [this, &printer](QPainter* dc, int page, int pageCount) {
+        CPrintInfo run;
+        run.m_pPrinter = &printer;
+        run.m_bPreview = true;
+        run.SetMaxPage(pageCount);
+        run.m_nCurPage = page;
+        OnPrint(dc, &run);
+    };
+    source.print = [this](QPrinter* target) {
         CPrintInfo run;
         run.m_pPrinter = target;
-        run.m_bPreview = true;
         PrintPages(*target, run);
-    });
-    preview.exec();
+    };
+    return source;
 }
 
 bool CDataListView::OnPreparePrinting(CPrintInfo* pInfo)

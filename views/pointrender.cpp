@@ -7,7 +7,9 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
+#include "crevonappcore.h"
 #include "datalistview.h"
 #include "document.h"
 #include "gbk.h"
@@ -309,11 +311,19 @@ bool CDataListView::RenderPointToDC(QPainter* dc, int member, int point, const i
     const PointRecord* p = DocumentPoint(member, point);
     if (!p)
         return false;
-    const uint8_t* grey = GetPointImage(member, point);
-    if (!grey)
+    // Decoded for this drawing alone: a print of many points holds one
+    // image at a time, and the view's cache keeps the shown member's.
+    std::vector<uint8_t> grey(IMAGE_BYTES);
+    if (!DecodePointImage(*p, grey.data()))
         return false;
-    DrawPointImage(*dc, grey, *p, flags);
+    DrawPointImage(*dc, grey.data(), *p, flags);
     return true;
+}
+
+bool CDataListView::DecodePointImage(const PointRecord& p, uint8_t* grey)
+{
+    return p.imageLength > 0 && p.image && static_cast<int64_t>(p.image->size()) >= p.imageLength &&
+           CCrevonAppCore::DecodeJpeg(p.ImageData(), grey, p.imageLength);
 }
 
 void CDataListView::DrawPointImage(QPainter& dc, const uint8_t* grey, const PointRecord& p, const int flags[4])

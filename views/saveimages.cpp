@@ -64,8 +64,7 @@ QImage CDataListView::RenderExportImage(int member, int point, const OverlayOpti
                        : QImage(IMAGE_WIDTH, IMAGE_HEIGHT, QImage::Format_RGB32);
     const PointRecord* p = DocumentPoint(member, point);
     std::vector<uint8_t> grey(IMAGE_BYTES);
-    const bool decoded = p && p->image && static_cast<int64_t>(p->image->size()) >= p->imageLength &&
-                         CCrevonAppCore::DecodeJpeg(p->ImageData(), grey.data(), p->imageLength);
+    const bool decoded = p && DecodePointImage(*p, grey.data());
     // A drawn point covers the whole image with its pixels; a point that
     // cannot be drawn stays white.
     if (!decoded) {

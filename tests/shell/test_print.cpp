@@ -5,8 +5,6 @@
 #include <QAbstractPrintDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 #include "commandfixture.h"
@@ -14,6 +12,7 @@
 #include "datalistview.h"
 #include "pdfreader.h"
 #include "printerdefaults.h"
+#include "printpreview.h"
 #include "printsettings.h"
 
 namespace {
@@ -280,25 +279,36 @@ TEST_F(PrintCommandTest, MenuPrintWritesAReportThatPopplerReads)
         }
 }
 
-TEST_F(PrintCommandTest, PreviewShowsTheLayoutsPagesAndLaysOutAgainWhenTurned)
+TEST_F(PrintCommandTest, PreviewShowsTheLayoutsPagesLaysOutAgainWhenTurnedAndPrints)
 {
     LoadReport(12);
     CDataListView* view = frame->GetPointView();
     ActivateMemberTable();
+    const QString path = PdfPath();
     int portraitPages = 0, previewPages = 0, landscapePages = 0, landscapeLayout = 0;
     QSize landscapeSize;
     bool active = false;
-    OnNextDialog<QPrintPreviewDialog>([&](QPrintPreviewDialog* dlg) {
+    OnNextDialog<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
         active = PointViewActive();
-        auto* preview = dlg->findChild<QPrintPreviewWidget*>();
-        ASSERT_TRUE(preview);
+        CPrintPreview* preview = dlg->Preview();
+        auto tool = [dlg](const char* text) {
+            for (QAction* action : dlg->findChildren<QAction*>())
+                if (action->text() == QLatin1String(text))
+                    return action;
+            return static_cast<QAction*>(nullptr);
+        };
         portraitPages = view->GetPrintLayout().pageCount;
         previewPages = preview->pageCount();
-        preview->setLandscapeOrientation();  // what its orientation button does
+        ASSERT_TRUE(tool("Landscape"));
+        tool("Landscape")->trigger();
         landscapePages = preview->pageCount();
         landscapeLayout = view->GetPrintLayout().pageCount;
         landscapeSize = view->GetPageSizeMM();
-        dlg->reject();
+        // Printing from the preview goes through the print dialog.
+        AcceptPrintDialog(path);
+        tool("Print")->trigger();
+        if (dlg->isVisible())
+            dlg->reject();
     });
     EXPECT_TRUE(Send(ID_FILE_PRINTPREVIEWDATA));
     EXPECT_TRUE(active);
@@ -307,6 +317,8 @@ TEST_F(PrintCommandTest, PreviewShowsTheLayoutsPagesAndLaysOutAgainWhenTurned)
     EXPECT_EQ(landscapeSize, QSize(297, 210));
     EXPECT_EQ(landscapePages, landscapeLayout);
     EXPECT_NE(landscapeLayout, portraitPages);
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(PdfPageCount(path), landscapePages);
     EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -217,6 +217,15 @@ DataSet MakeDataSet(const SampleOptions& options)
     return set;
 }
 
+void TickAll(DataSet& set)
+{
+    for (MemberRecord& m : set.members) {
+        m.ticked = 1;
+        for (PointRecord& p : m.points)
+            p.ticked = 1;
+    }
+}
+
 DataSet MakeBaseline(const DataSet& current, uint32_t seed)
 {
     DataSet base;

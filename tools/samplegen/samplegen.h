@@ -33,6 +33,9 @@ struct SampleOptions {
 // The current data set (header version as in the options).
 DataSet MakeDataSet(const SampleOptions& options);
 
+// Ticks every member and every point (for reports and exports of it all).
+void TickAll(DataSet& set);
+
 // The baseline of a version 2 file: a copy of `current` with a few marks moved
 // by a pixel or two (widths recomputed) and a few remarks changed.
 DataSet MakeBaseline(const DataSet& current, uint32_t seed);
