@@ -161,15 +161,19 @@ void CDocxWriter::AddParagraph(const QString& text, bool centred)
     m_body += "</w:p>";
 }
 
-std::string CDocxWriter::DocumentXml() const
+std::string CDocxWriter::DocumentHead()
 {
     return std::string(kXmlHead)
            + "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
              "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
              "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
              "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-             "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>"
-           + m_body + "<w:sectPr><w:pgSz w:w=\"" + std::to_string(m_pageWidth) + "\" w:h=\""
+             "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>";
+}
+
+std::string CDocxWriter::DocumentTail() const
+{
+    return "<w:sectPr><w:pgSz w:w=\"" + std::to_string(m_pageWidth) + "\" w:h=\""
            + std::to_string(m_pageHeight) + "\"/><w:pgMar w:top=\"" + std::to_string(m_marginTopBottom)
            + "\" w:right=\"" + std::to_string(m_marginSide) + "\" w:bottom=\"" + std::to_string(m_marginTopBottom)
            + "\" w:left=\"" + std::to_string(m_marginSide)
@@ -182,19 +186,27 @@ bool CDocxWriter::Save(const std::string& path, const PictureSource& pictures) c
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
-    // The texts live until the archive is written.
-    const std::pair<const char*, std::string> texts[] = {
-        {"[Content_Types].xml", ContentTypes()},
-        {"_rels/.rels", PackageRels()},
-        {"word/document.xml", DocumentXml()},
-        {"word/_rels/document.xml.rels", DocumentRels(PictureCount())},
+    // The texts live until the archive is written. The document part is
+    // read from its three pieces where they stand: the body of a large
+    // document is never copied.
+    const std::string types = ContentTypes();
+    const std::string packageRels = PackageRels();
+    const std::string head = DocumentHead();
+    const std::string tail = DocumentTail();
+    const std::string documentRels = DocumentRels(PictureCount());
+    const auto fragment = [](const std::string& text) {
+        return zip_buffer_fragment_t{reinterpret_cast<zip_uint8_t*>(const_cast<char*>(text.data())), text.size()};
+    };
+    const zip_buffer_fragment_t document[] = {fragment(head), fragment(m_body), fragment(tail)};
+    const auto text = [&](const char* name, const std::string& bytes) {
+        return AddSource(archive, name, zip_source_buffer(archive, bytes.data(), bytes.size(), 0), true);
     };
     // The parts live until the archive is written, which is when the
     // pictures are asked for, in the order they were added.
     std::vector<PicturePart> parts(static_cast<size_t>(m_pictureCount));
-    bool ok = true;
-    for (const auto& [name, text] : texts)
-        ok = ok && AddSource(archive, name, zip_source_buffer(archive, text.data(), text.size(), 0), true);
+    bool ok = text("[Content_Types].xml", types) && text("_rels/.rels", packageRels)
+              && AddSource(archive, "word/document.xml", zip_source_buffer_fragment(archive, document, 3, 0), true)
+              && text("word/_rels/document.xml.rels", documentRels);
     for (int i = 0; ok && i < m_pictureCount; ++i) {
         PicturePart& part = parts[static_cast<size_t>(i)];
         part.source = &pictures;

@@ -31,14 +31,15 @@ public:
     void AddParagraph(const QString& text, bool centred = true);
 
     int PictureCount() const { return m_pictureCount; }
-    // The document part as it stands.
-    std::string DocumentXml() const;
-
     // Writes the package to `path` (an existing file is replaced), the
     // pictures from `pictures`; false when it cannot be written.
     bool Save(const std::string& path, const PictureSource& pictures) const;
 
 private:
+    // The document part: head, m_body, tail.
+    static std::string DocumentHead();
+    std::string DocumentTail() const;
+
     std::string m_body;
     int m_pictureCount = 0;
 };
