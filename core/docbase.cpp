@@ -23,6 +23,16 @@ void CDocBase::UpdateAllViews(CViewBase* sender, intptr_t hint, void* hintObject
             view->OnUpdate(sender, hint, hintObject);
 }
 
+bool CDocBase::StoreOpenEdits()
+{
+    bool stored = false;
+    const std::vector<CViewBase*> views = m_views;
+    for (CViewBase* view : views)
+        if (std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            stored = view->StoreOpenEdit() || stored;
+    return stored;
+}
+
 void CDocBase::SetPathName(const std::string& path)
 {
     m_path = path;

@@ -38,7 +38,7 @@ QAction* CCommandActions::Action(unsigned id)
     action->setToolTip(tooltip);
     if (const char* image = GetToolbarImagePath(id))
         action->setIcon(QIcon(QString::fromLatin1(image)));
-    connect(action, &QAction::triggered, this, [this, id] { Execute(id); });
+    connect(action, &QAction::triggered, this, [this, id] { Trigger(id); });
     m_actions[id] = action;
     return action;
 }
@@ -119,7 +119,7 @@ void CCommandActions::InstallAccelerators(QWidget* window)
         shortcut->setShortcutContext(Qt::WindowShortcut);
         shortcut->setData(accel.id);
         const unsigned id = accel.id;
-        connect(shortcut, &QAction::triggered, this, [this, id] { Execute(id); });
+        connect(shortcut, &QAction::triggered, this, [this, id] { Trigger(id); });
         window->addAction(shortcut);
     }
 }
@@ -178,4 +178,11 @@ void CCommandActions::UpdateToolBar()
 bool CCommandActions::Execute(unsigned id)
 {
     return m_router.Execute(id);
+}
+
+void CCommandActions::Trigger(unsigned id)
+{
+    if (m_beforeCommand)
+        m_beforeCommand();
+    Execute(id);
 }

@@ -8,6 +8,7 @@
 // goes idle (the toolbar's actions).
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -47,13 +48,19 @@ public:
 
     // Routes the command (gated by its update rule); answers whether it ran.
     bool Execute(unsigned id);
+    // Runs before every command a menu item, toolbar button or accelerator
+    // triggers.
+    void SetBeforeCommand(std::function<void()> before) { m_beforeCommand = std::move(before); }
 
 private:
     void ApplyUpdate(QAction* action, unsigned id);
     void FillMenu(QMenu* menu, unsigned menuId, int index);
+    // A triggered action's command: the before-command step, then Execute.
+    void Trigger(unsigned id);
 
     const CCommandRouter& m_router;
     std::map<unsigned, QAction*> m_actions;
     std::vector<QToolBar*> m_toolBars;
     bool m_bUpdating = false;
+    std::function<void()> m_beforeCommand;
 };

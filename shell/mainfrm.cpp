@@ -47,6 +47,9 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
 {
     m_pDocCommands = std::make_unique<CDocCommands>(app, *m_pDocument);
     m_pActions = new CCommandActions(m_router, this);
+    // Text typed into a table and not stored yet is stored before any
+    // command acts, as its own step.
+    m_pActions->SetBeforeCommand([this] { m_pDocument->StoreOpenEdits(); });
     m_pViewTracker = new CActiveViewTracker(this);
 
     OnCommand(ID_APP_EXIT, [this] { close(); });
@@ -265,6 +268,7 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    m_pDocument->StoreOpenEdits();
     if (!m_app.SaveModified()) {
         event->ignore();
         return;

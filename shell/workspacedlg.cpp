@@ -366,6 +366,11 @@ bool CWorkSpaceDlg::TreeMouseEvent(QEvent* event)
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPoint pos = mouse->position().toPoint();
     const Qt::MouseButton button = mouse->button();
+    // The press ended a table's text editor: its text is stored before the
+    // click acts, and the tree keeps its items until the click is done.
+    if (type != QEvent::MouseButtonRelease)
+        if (CCrevonDoc* doc = GetDocument())
+            doc->StoreOpenEdits();
     if (button == Qt::LeftButton) {
         if (type == QEvent::MouseButtonPress) {
             m_bLeftDown = true;

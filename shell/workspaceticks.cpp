@@ -168,7 +168,11 @@ void CWorkSpaceDlg::ApplyBoxClick(CCrevonDoc& doc, QTreeWidgetItem* item)
 void CWorkSpaceDlg::OnButtonAll()
 {
     CCrevonDoc* doc = GetDocument();
-    if (!doc || doc->m_current.members.empty())
+    if (!doc)
+        return;
+    // Text typed into a table before the click is its own, earlier step.
+    doc->StoreOpenEdits();
+    if (doc->m_current.members.empty())
         return;
     const uint8_t tick = m_btnAll->isChecked() ? 1 : 0;
     const uint8_t ticks[3] = {tick, tick, tick};

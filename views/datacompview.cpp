@@ -266,6 +266,13 @@ bool CDataCompView::ReadMemberCell(MemberRecord& edited, int row, int col, const
     return changed;
 }
 
+bool CDataCompView::StoreOpenEdit()
+{
+    return StoreTextEditBeforeAction(
+        m_pGrid, m_editReports, [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }, this, this,
+        [this] { return m_pDocument; });
+}
+
 bool CDataCompView::StoreClosedEdit(const GridClosedEdit& closed)
 {
     // A deletion, undo or other change since the editor opened leaves the

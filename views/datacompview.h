@@ -32,6 +32,7 @@ public:
 
     // Every refresh refills the table, whatever the hint.
     void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) override;
+    bool StoreOpenEdit() override;
     int GetUpdateCount() const { return m_nUpdates; }
     // The grid is offered every command first.
     bool OnCmdMsg(unsigned id, CmdCode code, CCmdUI* pCmdUI) override;

@@ -60,6 +60,7 @@ public:
 
     // Every update is a full refresh; hint and object are not read.
     void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) override;
+    bool StoreOpenEdit() override;
 
     // The point table (table mode): one row per point of the current member
     // under two title rows.

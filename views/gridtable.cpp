@@ -129,25 +129,53 @@ void NoteEndedEdit(TableEditReports& reports, const CGridCtrl* grid, intptr_t no
         reports.ended = CGridCellRef(nm->row, nm->col);
 }
 
+namespace {
+
+bool StoreEnded(const GridClosedEdit& closed, TableEditReports& reports,
+                const std::function<bool(const GridClosedEdit&)>& store)
+{
+    reports.ended = CGridCellRef();
+    reports.stale = CGridCellRef(closed.row, closed.col);
+    return store(closed);
+}
+
+// A text editor that ended with its report still on its way: the cell holds
+// the text the editor stored into it at its end.
+bool StoreReportedEdit(CGridCtrl& grid, TableEditReports& reports,
+                       const std::function<bool(const GridClosedEdit&)>& store)
+{
+    if (reports.ended.row < 0)
+        return false;
+    GridClosedEdit closed;
+    closed.row = reports.ended.row;
+    closed.col = reports.ended.col;
+    closed.text = grid.GetCellText(closed.row, closed.col);
+    closed.text_editor = true;
+    return StoreEnded(closed, reports, store);
+}
+
+}  // namespace
+
 bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
                            const std::function<bool(const GridClosedEdit&)>& store)
 {
     GridClosedEdit closed;
-    if (grid.CloseCellEditors(&closed)) {
-        if (!closed.text_editor)
-            return false;
-    } else if (reports.ended.row >= 0) {
-        // The cell holds the text the editor stored into it at its end.
-        closed.row = reports.ended.row;
-        closed.col = reports.ended.col;
-        closed.text = grid.GetCellText(closed.row, closed.col);
-        closed.text_editor = true;
-    } else {
+    if (grid.CloseCellEditors(&closed))
+        return closed.text_editor && StoreEnded(closed, reports, store);
+    return StoreReportedEdit(grid, reports, store);
+}
+
+bool StoreTextEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
+                               const std::function<bool(const GridClosedEdit&)>& store, QObject* context,
+                               CViewBase* sender, const std::function<CCrevonDoc*()>& document)
+{
+    if (!grid)
         return false;
-    }
-    reports.ended = CGridCellRef();
-    reports.stale = CGridCellRef(closed.row, closed.col);
-    return store(closed);
+    const bool stored = grid->GetTextEditor() ? CloseEditorsForRefill(*grid, reports, store)
+                                              : StoreReportedEdit(*grid, reports, store);
+    if (stored)
+        RefreshAfterStoredEdit(context, sender, document);
+    return stored;
 }
 
 bool TakeStaleReport(TableEditReports& reports, int row, int col)

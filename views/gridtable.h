@@ -81,6 +81,13 @@ void NoteEndedEdit(TableEditReports& reports, const CGridCtrl* grid, intptr_t no
 // stale. Answers what `store` answered (false when no such editor).
 bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
                            const std::function<bool(const GridClosedEdit&)>& store);
+// The same for a text editor only, before a command or a click elsewhere
+// acts (an open picker stays as it is: a press anywhere commits it); after
+// a store the document counts as modified and the other views are
+// refreshed as RefreshAfterStoredEdit does. False without a grid.
+bool StoreTextEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
+                               const std::function<bool(const GridClosedEdit&)>& store, QObject* context,
+                               CViewBase* sender, const std::function<CCrevonDoc*()>& document);
 // The report of (row, col) arrived: true, and forgets it, when a refill
 // stored its text already.
 bool TakeStaleReport(TableEditReports& reports, int row, int col);

@@ -231,6 +231,13 @@ bool CDataListView::ReadPointCell(PointRecord& edited, int row, int col, const Q
     return changed;
 }
 
+bool CDataListView::StoreOpenEdit()
+{
+    return StoreTextEditBeforeAction(
+        m_pGridCtrl, m_editReports, [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }, this, this,
+        [this] { return m_pDocument; });
+}
+
 bool CDataListView::StoreClosedEdit(const GridClosedEdit& closed)
 {
     // Only while the row still shows the point it showed when the editor

@@ -1,13 +1,16 @@
 // Text typed into a cell editor of either table survives whatever refreshes
 // the table next: a click on a label, a box or "全部" in the control panel,
-// a tick command or an undo. The text is stored first, as its own undo
-// step, as a click on another cell of the table stores it.
+// a tick command or an undo from a menu or the toolbar. The text is stored
+// first, as its own undo step, as a click on another cell of the table
+// stores it, and the click or command then acts on top of it.
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <cstring>
 
 #include "activeframe.h"
+#include "commandactions.h"
 #include "datacompview.h"
 #include "datalistview.h"
 #include "gbk.h"
@@ -72,6 +75,9 @@ protected:
     }
     QTreeWidgetItem* FieldItem(Table table) const { return table == POINT_TABLE ? PointItem(1, 2) : MemberItem(1); }
 
+    // The command's action triggered, as a menu item or toolbar button does.
+    void Trigger(unsigned id) { frame->GetCommandActions().Action(id)->trigger(); }
+
     QByteArray Saved(const QString& name) const
     {
         const QString path = QDir::homePath() + QLatin1Char('/') + name;
@@ -88,15 +94,16 @@ TEST_F(PanelClickEditTest, TypedTextIsStoredBeforeTheRefreshAnySenderAsks)
         const char* name;
         Sender sender;
         size_t undos;  // the text's step, and the sender's when it makes one
+        bool senderStep;  // the sender's step is the newest (the text's before it)
     };
     const Row rows[] = {
-        {"member label", MEMBER_LABEL, 1},
-        {"point label", POINT_LABEL, 1},
-        {"member box", MEMBER_BOX, 2},
-        {"point box", POINT_BOX, 2},
-        {"全部", ALL_BOX, 2},
-        {"tick command, editor still open", TICK_COMMAND, 2},
-        {"undo after the editor ended", UNDO, 1},
+        {"member label", MEMBER_LABEL, 1, false},
+        {"point label", POINT_LABEL, 1, false},
+        {"member box", MEMBER_BOX, 2, true},
+        {"point box", POINT_BOX, 2, true},
+        {"全部", ALL_BOX, 2, true},
+        {"tick command, editor still open", TICK_COMMAND, 2, true},
+        {"undo after the editor ended, then redo", UNDO, 2, false},
     };
     for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
         // The same text ended by Return: what a stored edit saves.
@@ -129,13 +136,19 @@ TEST_F(PanelClickEditTest, TypedTextIsStoredBeforeTheRefreshAnySenderAsks)
             case ALL_BOX:
                 QTest::mouseClick(dlg->m_btnAll, Qt::LeftButton, {}, QPoint(6, dlg->m_btnAll->height() / 2));
                 break;
-            case TICK_COMMAND: ASSERT_TRUE(Send(ID_EDIT_CHECKALL)); break;
+            case TICK_COMMAND: Trigger(ID_EDIT_CHECKALL); break;
             case UNDO:
                 // The focus leaves the editor, which ends; its report is
-                // still on its way when the undo refreshes.
+                // still on its way when the undo is chosen. The text is
+                // stored first, so the undo takes it back again.
                 tree->setFocus(Qt::OtherFocusReason);
                 ASSERT_EQ(Grid(table)->GetTextEditor(), nullptr);
-                ASSERT_TRUE(Send(ID_EDIT_UNDO));
+                Trigger(ID_EDIT_UNDO);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(Field(table), before);
+                EXPECT_EQ(Undos(), 1u);
+                // Redo gives the text back.
+                Trigger(ID_EDIT_REDO);
                 break;
             }
             QCoreApplication::processEvents();
@@ -148,13 +161,41 @@ TEST_F(PanelClickEditTest, TypedTextIsStoredBeforeTheRefreshAnySenderAsks)
             if (table == MEMBER_TABLE || row.sender != MEMBER_LABEL) {
                 EXPECT_EQ(Grid(table)->GetCellText(table == POINT_TABLE ? 4 : 3, 1), kTyped);
             }
-            if (row.sender == MEMBER_LABEL || row.sender == POINT_LABEL || row.sender == UNDO) {
+            if (row.sender == MEMBER_LABEL || row.sender == POINT_LABEL) {
                 EXPECT_EQ(Saved(QStringLiteral("clicked.trb")), reference);
             }
-            // The text's step is the newest.
+            // The text's step comes before the click's or the command's.
+            if (row.senderStep) {
+                EXPECT_TRUE(Send(ID_EDIT_UNDO));
+                EXPECT_EQ(Field(table), kTyped);
+            }
             EXPECT_TRUE(Send(ID_EDIT_UNDO));
             EXPECT_EQ(Field(table), before);
-            EXPECT_EQ(Undos(), row.undos - 1);
+            EXPECT_EQ(Undos(), row.undos - (row.senderStep ? 2 : 1));
         }
+    }
+}
+
+TEST_F(PanelClickEditTest, SaveFromTheMenuWritesTheTextOfAnOpenEditor)
+{
+    for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
+        SCOPED_TRACE(table == POINT_TABLE ? "point table" : "member table");
+        Start();
+        Type(table, kTyped);
+        QTest::keyClick(Grid(table)->GetTextEditor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QByteArray reference = Saved(QStringLiteral("reference.trb"));
+
+        Start();
+        const QString path = QDir::homePath() + QStringLiteral("/menu.trb");
+        Doc()->SetPathName(path.toStdString());
+        Type(table, kTyped);
+        // 文件 > 保存 while the editor is still open: the text is stored,
+        // then written.
+        Trigger(ID_FILE_SAVE);
+        EXPECT_EQ(Grid(table)->GetTextEditor(), nullptr);
+        EXPECT_EQ(Field(table), kTyped);
+        EXPECT_EQ(Undos(), 1u);
+        EXPECT_EQ(FileBytes(path), reference);
     }
 }
