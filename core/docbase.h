@@ -14,10 +14,11 @@ public:
     virtual ~CViewBase() = default;
     // Called by CDocBase::UpdateAllViews for every view but the sender.
     virtual void OnUpdate(CViewBase* sender, intptr_t hint, void* hintObject) = 0;
-    // Stores what the user typed into a cell and has not been stored yet
-    // (an editor still open, or one that ended with its report on the way)
-    // as its own step, before a command or a click elsewhere acts. True
-    // when something was stored.
+    // Stores what the user typed or picked in a cell and has not been
+    // stored yet (a text editor or a date, time or list picker still open,
+    // or a text editor that ended with its report on the way) as its own
+    // step, before a command, a click elsewhere or closing the window acts.
+    // True when something was stored.
     virtual bool StoreOpenEdit() { return false; }
 };
 
@@ -36,8 +37,8 @@ public:
     // the views were added. A view detached by an earlier view's update is
     // not called; one attached meanwhile waits for the next update.
     void UpdateAllViews(CViewBase* sender, intptr_t hint = 0, void* hintObject = nullptr);
-    // Every view's StoreOpenEdit, so typed text comes before the action
-    // that follows it; true when a view stored something.
+    // Every view's StoreOpenEdit, so an edit comes before the action that
+    // follows it; true when a view stored something.
     bool StoreOpenEdits();
 
     virtual bool IsModified() const { return m_modified; }

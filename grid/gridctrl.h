@@ -259,9 +259,16 @@ public:
     // WM_GRID_CELLCHANGED); a picker is hidden without storing. When
     // `closed` is given it receives the cell and the text that was ended.
     bool CloseCellEditors(GridClosedEdit* closed = nullptr);
-    void CommitListEditor();
-    void CommitDateEditor();
-    void CommitTimeEditor();
+    // Each ends its picker when it is open, storing its value into the cell
+    // and reporting the cell to the owner: the list's posted, the date's and
+    // the time's sent, so the owner has stored it when they return. A date
+    // or time left as it opened closes storing and reporting nothing. True
+    // when a report was made.
+    bool CommitListEditor();
+    bool CommitDateEditor();
+    bool CommitTimeEditor();
+    // Commits whichever of them is open; true when it reported its cell.
+    bool CommitPickers();
     void OnTextEditorEnd(const GridEditNotify& nm);
     void OnListEditorSelChange();
     void OnListEditorKillFocus();
@@ -362,8 +369,6 @@ protected:
     void OnScroll(int bar, int code, int thumbPos);
     void PostToParent(unsigned message, intptr_t wParam, intptr_t lParam);
     GridLayout Layout() const;
-    // Commits an open list, date or time editor (cell editors).
-    void CommitPickers();
 
     // ---- cell store
     std::vector<CellRow> m_rows;

@@ -259,17 +259,17 @@ bool CGridCtrl::HidePicker(QWidget* picker)
     return true;
 }
 
-void CGridCtrl::CommitPickers()
+bool CGridCtrl::CommitPickers()
 {
-    CommitListEditor();
-    CommitDateEditor();
-    CommitTimeEditor();
+    const bool list = CommitListEditor();
+    const bool date = CommitDateEditor();
+    return CommitTimeEditor() || date || list;
 }
 
-void CGridCtrl::CommitListEditor()
+bool CGridCtrl::CommitListEditor()
 {
     if (!m_listEditor || !m_listEditor->isVisible() || m_bCommitting)
-        return;
+        return false;
     m_bCommitting = true;
     const int index = m_listEditor->currentIndex();
     if (index >= 0) {
@@ -281,6 +281,7 @@ void CGridCtrl::CommitListEditor()
     HidePicker(m_listEditor);
     m_bCommitting = false;
     PostToParent(WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+    return true;
 }
 
 bool CGridCtrl::ClosePickerUnchanged(QDateTimeEdit* picker)
@@ -295,10 +296,10 @@ bool CGridCtrl::ClosePickerUnchanged(QDateTimeEdit* picker)
     return true;
 }
 
-void CGridCtrl::CommitDateEditor()
+bool CGridCtrl::CommitDateEditor()
 {
     if (!m_dateEditor || !m_dateEditor->isVisible() || m_bCommitting || ClosePickerUnchanged(m_dateEditor))
-        return;
+        return false;
     m_bCommitting = true;
     const SYSTEMTIME st = SystemTimeFromDateTime(m_dateEditor->dateTime());
     SetCellText(m_editRow, m_editCol, QString::asprintf("%04d-%d-%d", st.wYear, st.wMonth, st.wDay));
@@ -307,12 +308,13 @@ void CGridCtrl::CommitDateEditor()
     m_bCommitting = false;
     if (m_pParent)
         SendWindowMessage(m_pParent, WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+    return true;
 }
 
-void CGridCtrl::CommitTimeEditor()
+bool CGridCtrl::CommitTimeEditor()
 {
     if (!m_timeEditor || !m_timeEditor->isVisible() || m_bCommitting || ClosePickerUnchanged(m_timeEditor))
-        return;
+        return false;
     m_bCommitting = true;
     const SYSTEMTIME st = SystemTimeFromDateTime(m_timeEditor->dateTime());
     SetCellText(m_editRow, m_editCol, QString::asprintf("%d:%02d:%02d", st.wHour, st.wMinute, st.wSecond));
@@ -321,6 +323,7 @@ void CGridCtrl::CommitTimeEditor()
     m_bCommitting = false;
     if (m_pParent)
         SendWindowMessage(m_pParent, WM_GRID_CELLCHANGED, m_editRow, m_editCol);
+    return true;
 }
 
 void CGridCtrl::OnListEditorSelChange()

@@ -47,8 +47,8 @@ CMainFrame::CMainFrame(CCrevonAppShell& app, std::unique_ptr<CCrevonDoc> doc)
 {
     m_pDocCommands = std::make_unique<CDocCommands>(app, *m_pDocument);
     m_pActions = new CCommandActions(m_router, this);
-    // Text typed into a table and not stored yet is stored before any
-    // command acts, as its own step.
+    // Text typed or a value picked in a table and not stored yet is stored
+    // before any command acts, as its own step.
     m_pActions->SetBeforeCommand([this] { m_pDocument->StoreOpenEdits(); });
     m_pViewTracker = new CActiveViewTracker(this);
 
@@ -268,6 +268,8 @@ bool CMainFrame::event(QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // An open cell editor's value is stored as before a command, so the
+    // save question below knows of it.
     m_pDocument->StoreOpenEdits();
     if (!m_app.SaveModified()) {
         event->ignore();

@@ -268,7 +268,7 @@ bool CDataCompView::ReadMemberCell(MemberRecord& edited, int row, int col, const
 
 bool CDataCompView::StoreOpenEdit()
 {
-    return StoreTextEditBeforeAction(
+    return StoreOpenEditBeforeAction(
         m_pGrid, m_editReports, [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }, this, this,
         [this] { return m_pDocument; });
 }

@@ -165,17 +165,20 @@ bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
     return StoreReportedEdit(grid, reports, store);
 }
 
-bool StoreTextEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
+bool StoreOpenEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
                                const std::function<bool(const GridClosedEdit&)>& store, QObject* context,
                                CViewBase* sender, const std::function<CCrevonDoc*()>& document)
 {
     if (!grid)
         return false;
+    // A picker's report reaches the view before the commit returns: the view
+    // has stored a changed value and refreshed by then.
+    const bool picked = grid->CommitPickers();
     const bool stored = grid->GetTextEditor() ? CloseEditorsForRefill(*grid, reports, store)
                                               : StoreReportedEdit(*grid, reports, store);
     if (stored)
         RefreshAfterStoredEdit(context, sender, document);
-    return stored;
+    return picked || stored;
 }
 
 bool TakeStaleReport(TableEditReports& reports, int row, int col)

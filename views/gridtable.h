@@ -81,11 +81,14 @@ void NoteEndedEdit(TableEditReports& reports, const CGridCtrl* grid, intptr_t no
 // stale. Answers what `store` answered (false when no such editor).
 bool CloseEditorsForRefill(CGridCtrl& grid, TableEditReports& reports,
                            const std::function<bool(const GridClosedEdit&)>& store);
-// The same for a text editor only, before a command or a click elsewhere
-// acts (an open picker stays as it is: a press anywhere commits it); after
-// a store the document counts as modified and the other views are
-// refreshed as RefreshAfterStoredEdit does. False without a grid.
-bool StoreTextEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
+// Stores what the open editor holds before a command, a click elsewhere or
+// closing the window acts, as a click on another cell would. A text editor's
+// text goes to `store` as above; after that store the document counts as
+// modified and the other views are refreshed as RefreshAfterStoredEdit
+// does. An open picker commits: a changed value is reported to the view,
+// which stores it as its own step, and one left as it opened stores
+// nothing. True when something was stored or reported; false without a grid.
+bool StoreOpenEditBeforeAction(CGridCtrl* grid, TableEditReports& reports,
                                const std::function<bool(const GridClosedEdit&)>& store, QObject* context,
                                CViewBase* sender, const std::function<CCrevonDoc*()>& document);
 // The report of (row, col) arrived: true, and forgets it, when a refill

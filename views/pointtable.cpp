@@ -233,7 +233,7 @@ bool CDataListView::ReadPointCell(PointRecord& edited, int row, int col, const Q
 
 bool CDataListView::StoreOpenEdit()
 {
-    return StoreTextEditBeforeAction(
+    return StoreOpenEditBeforeAction(
         m_pGridCtrl, m_editReports, [this](const GridClosedEdit& closed) { return StoreClosedEdit(closed); }, this, this,
         [this] { return m_pDocument; });
 }

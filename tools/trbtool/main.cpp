@@ -85,6 +85,11 @@ struct ReadResult {
     bool currentOk = false;
     bool hasBaseline = false;  // the current set has version 2
     bool baselineOk = false;
+    // The data ended before the records a set announces were complete: the
+    // program loads such a set with default records and says the file is
+    // damaged.
+    bool currentCut = false;
+    bool baselineCut = false;
 };
 
 // Reads the data sets as the program opens a file: the current one, then the
@@ -99,13 +104,13 @@ ReadResult ReadFile(const char* path, DataSet& current, DataSet& baseline)
     }
     r.opened = true;
     current.header.version = 0;  // a refused header leaves it so
-    r.currentOk = CDataFileIO::ReadDataSet(ar, current);
+    r.currentOk = CDataFileIO::ReadDataSet(ar, current, &r.currentCut);
     r.headerOk = current.header.version != 0;
     r.hasBaseline = r.currentOk && current.header.version == 2;
     bool baselineHeaderOk = false;
     if (r.hasBaseline) {
         baseline.header.version = 0;
-        r.baselineOk = CDataFileIO::ReadDataSet(ar, baseline);
+        r.baselineOk = CDataFileIO::ReadDataSet(ar, baseline, &r.baselineCut);
         baselineHeaderOk = baseline.header.version != 0;
     }
     if (ar.Failed()) {
@@ -119,6 +124,9 @@ ReadResult ReadFile(const char* path, DataSet& current, DataSet& baseline)
         std::fprintf(stderr, "trbtool: %s: the baseline data set %s\n", path,
                      baselineHeaderOk ? "has a count or length out of range" : "is missing or has a bad header");
     }
+    if ((r.currentOk && r.currentCut) || (r.baselineOk && r.baselineCut))
+        std::fprintf(stderr, "trbtool: %s: the %s data set ends inside its records (damaged)\n", path,
+                     r.currentCut ? "first" : "baseline");
     return r;
 }
 
@@ -134,10 +142,14 @@ int Dump(int argc, char** argv)
         DumpDataSet(stdout, "set1", current);
     if (r.hasBaseline)
         DumpDataSet(stdout, "set2", baseline);
-    std::printf("verdict set1 %s\n", r.currentOk ? "ok" : r.headerOk ? "failed" : "refused");
+    std::printf("verdict set1 %s\n", !r.currentOk ? (r.headerOk ? "failed" : "refused")
+                                      : r.currentCut ? "damaged"
+                                                     : "ok");
     if (r.hasBaseline)
-        std::printf("verdict set2 %s\n", r.baselineOk ? "ok" : "failed");
-    return r.currentOk && (!r.hasBaseline || r.baselineOk) ? 0 : 1;
+        std::printf("verdict set2 %s\n", !r.baselineOk ? "failed" : r.baselineCut ? "damaged" : "ok");
+    const bool currentWhole = r.currentOk && !r.currentCut;
+    const bool baselineWhole = !r.hasBaseline || (r.baselineOk && !r.baselineCut);
+    return currentWhole && baselineWhole ? 0 : 1;
 }
 
 int RoundTrip(int argc, char** argv)

@@ -1,0 +1,196 @@
+// Closing the main window while a cell editor of either table is open: what
+// the editor holds (a time or a date picked, or typed text) is stored first,
+// as its own undo step, as before a command, and the save question then
+// asks about it. A picker left as it opened stores nothing and asks nothing.
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QLineEdit>
+
+#include "activeframe.h"
+#include "archive.h"
+#include "commandfixture.h"
+#include "datacompview.h"
+#include "datafile.h"
+#include "datalistview.h"
+#include "gbk.h"
+#include "gridctrl.h"
+
+namespace {
+
+enum Table { POINT_TABLE, MEMBER_TABLE };
+enum Editor { TIME_PICKER, DATE_PICKER, TEXT_EDITOR };
+
+const QString kTyped = QStringLiteral("CLOSETEXT");
+
+class CloseEditTest : public CommandTest {
+protected:
+    void SetUp() override
+    {
+        CommandTest::SetUp();
+        ActivateFrame(frame);
+    }
+
+    // Three members of four points in the table mode, point 2 of member 1
+    // current, unmodified, saved under close.trb.
+    void Start()
+    {
+        Load(3, 4);
+        Doc()->m_display.viewMode = VIEW_TABLE;
+        Select(SEL_POINT, 1, 2);
+        Doc()->SetPathName(Path().toStdString());
+        Doc()->UpdateViews(nullptr, 0);
+        QCoreApplication::processEvents();
+    }
+
+    // A new application and window after the last one closed.
+    void Restart()
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app = std::make_unique<CCrevonAppShell>();
+        ASSERT_TRUE(app->InitInstance({QStringLiteral("crevon")}));
+        frame = app->GetMainWnd();
+        ActivateFrame(frame);
+    }
+
+    QString Path() const { return QDir::homePath() + QStringLiteral("/close.trb"); }
+
+    CGridCtrl* Grid(Table table) const
+    {
+        return table == POINT_TABLE ? frame->GetPointView()->GetGridCtrl() : frame->GetCompView()->GetGridCtrl();
+    }
+
+    // The edited cell: point 2's row of the point table (测点号, 测试日期,
+    // 测试时间), member 1's row of the member table (构件号, 建立日期, 建立时间).
+    static int Row(Table table) { return table == POINT_TABLE ? 4 : 3; }
+    static int Col(Table table, Editor editor)
+    {
+        const int cols[2][3] = {{4, 3, 1}, {5, 4, 1}};
+        return cols[table][editor];
+    }
+
+    // Opens the cell's editor with Space, as a user does.
+    QWidget* Open(Table table, Editor editor)
+    {
+        CGridCtrl* grid = Grid(table);
+        grid->SetCurrentCell(Row(table), Col(table, editor));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QWidget* opened = editor == TIME_PICKER   ? static_cast<QWidget*>(grid->GetTimeEditor())
+                          : editor == DATE_PICKER ? static_cast<QWidget*>(grid->GetDateEditor())
+                                                  : static_cast<QWidget*>(grid->GetTextEditor());
+        EXPECT_TRUE(opened && opened->isVisible());
+        return opened;
+    }
+
+    // The edited record's time and name (member 1, or point 2 of it).
+    const DateTimeStamp& Stamp(Table table, const DataSet& set) const
+    {
+        const MemberRecord& member = set.members[1];
+        return table == POINT_TABLE ? member.points[2].time : member.time;
+    }
+    static QString Name(Table table, const DataSet& set)
+    {
+        const MemberRecord& member = set.members[1];
+        return GbkToQString(table == POINT_TABLE ? member.points[2].number : member.name);
+    }
+
+    DataSet SavedSet() const
+    {
+        DataSet set;
+        CArchive ar(Path().toStdString().c_str(), CArchive::load);
+        EXPECT_TRUE(ar.IsOpen());
+        EXPECT_TRUE(CDataFileIO::ReadDataSet(ar, set));
+        return set;
+    }
+};
+
+bool SameStamp(const DateTimeStamp& a, const DateTimeStamp& b)
+{
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour && a.minute == b.minute &&
+           a.second == b.second;
+}
+
+}  // namespace
+
+TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
+{
+    for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
+        for (Editor editor : {TIME_PICKER, DATE_PICKER, TEXT_EDITOR}) {
+            SCOPED_TRACE(std::string(table == POINT_TABLE ? "point table, " : "member table, ") +
+                         (editor == TIME_PICKER ? "time" : editor == DATE_PICKER ? "date" : "text"));
+            Start();
+            const DateTimeStamp before = Stamp(table, Doc()->m_current);
+            const QString name = Name(table, Doc()->m_current);
+            QWidget* opened = Open(table, editor);
+            if (editor == TEXT_EDITOR) {
+                auto* edit = static_cast<QLineEdit*>(opened);
+                edit->selectAll();
+                QTest::keyClicks(edit, kTyped);
+            } else {
+                QTest::keyClick(opened, Qt::Key_Up);  // the first field: the hour, or the year
+            }
+
+            // Cancelled, the window stays: the edit is stored as its own
+            // step, and the editor has ended.
+            messages.clear();
+            answers = {IDCANCEL};
+            EXPECT_FALSE(frame->close());
+            ASSERT_EQ(app->GetMainWnd(), frame);
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0], QStringLiteral("是否保存对 %1 的更改？").arg(QDir::toNativeSeparators(Path())));
+            EXPECT_FALSE(opened->isVisible());
+            EXPECT_EQ(Undos(), 1u);
+            const DateTimeStamp changed = Stamp(table, Doc()->m_current);
+            if (editor == TEXT_EDITOR) {
+                EXPECT_EQ(Name(table, Doc()->m_current), kTyped);
+            } else {
+                EXPECT_FALSE(SameStamp(changed, before));
+                if (editor == TIME_PICKER)
+                    EXPECT_EQ(changed.hour, (before.hour + 1) % 24);
+                else
+                    EXPECT_EQ(changed.year, before.year + 1);
+            }
+            EXPECT_TRUE(Send(ID_EDIT_UNDO));
+            EXPECT_TRUE(SameStamp(Stamp(table, Doc()->m_current), before));
+            EXPECT_EQ(Name(table, Doc()->m_current), name);
+            EXPECT_TRUE(Send(ID_EDIT_REDO));
+
+            // Answered yes, the file holds the edit and the window closes.
+            messages.clear();
+            answers = {IDYES};
+            EXPECT_TRUE(frame->close());
+            EXPECT_EQ(messages.size(), 1);
+            const DataSet saved = SavedSet();
+            ASSERT_EQ(saved.members.size(), 3u);
+            EXPECT_TRUE(SameStamp(Stamp(table, saved), changed));
+            EXPECT_EQ(Name(table, saved), editor == TEXT_EDITOR ? kTyped : name);
+
+            EXPECT_EQ(app->GetMainWnd(), nullptr);
+            Restart();
+        }
+    }
+}
+
+TEST_F(CloseEditTest, APickerLeftAsItOpenedStoresNothingAndAsksNothing)
+{
+    for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
+        for (Editor editor : {TIME_PICKER, DATE_PICKER}) {
+            SCOPED_TRACE(std::string(table == POINT_TABLE ? "point table, " : "member table, ") +
+                         (editor == TIME_PICKER ? "time" : "date"));
+            Start();
+            QWidget* opened = Open(table, editor);
+            // The real close event, as the window's close button sends it:
+            // the picker ends storing nothing, so the document is not
+            // modified, no question comes and no file is written.
+            messages.clear();
+            answers = {IDCANCEL};
+            QCloseEvent event;
+            QApplication::sendEvent(frame, &event);
+            EXPECT_TRUE(event.isAccepted());
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_FALSE(opened->isVisible());
+            EXPECT_FALSE(QFile::exists(Path()));
+            Restart();
+        }
+    }
+}
