@@ -16,9 +16,10 @@ namespace {
 
 // How long the opener has to fail. xdg-open on a plain desktop runs the
 // application itself and ends only when it does, so an opener that has
-// not failed by then has done its part; its slowest failure (every
-// fallback tried in turn) takes about two seconds.
-constexpr qint64 kVerdictMs = 5000;
+// not failed by then has done its part. Its slowest failure (every
+// fallback tried in turn) takes under a second on an idle machine and a
+// few on a busy one.
+constexpr qint64 kVerdictMs = 8000;
 
 DesktopOpenHook& Hook()
 {

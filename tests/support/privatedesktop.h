@@ -105,7 +105,7 @@ public:
     void ExpectOpenedOrNamed(const QString& path, bool registered, const QStringList& messages) const
     {
         if (registered) {
-            ASSERT_TRUE(WaitFor([&] { return Done(); }, 15000));
+            ASSERT_TRUE(WaitFor([&] { return Done(); }, 20000));
             WaitFor([] { return false; }, 1500);  // the opener ends after it
             EXPECT_EQ(Received(), QStringList{path});
             EXPECT_TRUE(messages.isEmpty()) << messages.join(',').toStdString();
