@@ -6,13 +6,20 @@
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
-// True when an application took the path.
-bool OpenWithDesktop(const QString& path);
-// OpenWithDesktop, and otherwise a message naming the path.
+// Hands `path` to the desktop's opener (xdg-open) and returns. `failed`
+// runs when the opener cannot be started (at once) or ends in failure
+// within a few seconds (later, from the event loop). An opener still
+// running then has handed the path to an application, or to the
+// desktop's own choice of one, and counts as having opened it. Given a
+// `context`, `failed` runs only while the context lives.
+void OpenWithDesktop(const QString& path, QObject* context, std::function<void()> failed);
+// OpenWithDesktop, and when nothing opens it a message naming the path.
 void OpenOrShowPath(const QString& path, QWidget* parent);
 
-// Replaces the desktop's opener (tests); an empty function restores it.
+// Replaces the desktop's opener (tests): it answers whether an
+// application took the path. An empty function restores the opener.
 using DesktopOpenHook = std::function<bool(const QString& path)>;
 void SetDesktopOpenHook(DesktopOpenHook hook);

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,7 +15,6 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QUrl>
 #include <QWhatsThis>
 
 #include "activeview.h"
@@ -25,6 +23,7 @@
 #include "crevonappshell.h"
 #include "datacompview.h"
 #include "datalistview.h"
+#include "desktopopen.h"
 #include "doccommands.h"
 #include "document.h"
 #include "messagebox.h"
@@ -235,9 +234,14 @@ void CMainFrame::UpdateFrameTitle()
 void CMainFrame::OnHelpFinder()
 {
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kHelpFile);
-    if (!QFileInfo::exists(path) || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    const auto tell = [this, path] {
         CrevonMessageBox(QStringLiteral("找不到帮助文件 %1，或没有可以打开它的程序。").arg(path),
                          MB_OK | MB_ICONINFORMATION, this);
+    };
+    if (QFileInfo::exists(path))
+        OpenWithDesktop(path, this, tell);
+    else
+        tell();
 }
 
 void CMainFrame::ActivateNextPane(bool forward)

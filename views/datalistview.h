@@ -21,6 +21,7 @@
 #include "gridref.h"
 #include "gridtable.h"
 #include "imagecache.h"
+#include "pngencode.h"
 #include "pointgeometry.h"
 #include "pointoverlays.h"
 #include "pointviewstate.h"
@@ -115,6 +116,9 @@ public:
     QImage RenderExportImage(int member, int point, const OverlayOptions& options, QImage reuse = QImage());
     void SaveBitmapFiles(const DataSet& checked, const OverlayOptions& options);
     void SaveWordDocument(const DataSet& checked, const OverlayOptions& options);
+    // Encodes the Word document's pictures on worker threads (tests put
+    // others in its place).
+    std::function<QByteArray(const QImage&)> m_encodeWordPicture = EncodePicturePng;
 
     // Interaction.
     void TrackMouse();

@@ -65,7 +65,13 @@ struct PicturePart {
     {
         if (!made) {
             made = true;
-            bytes = (*source)(index);
+            // This runs inside the archive library, which an exception
+            // must not cross: a source that throws gave nothing.
+            try {
+                bytes = (*source)(index);
+            } catch (...) {
+                bytes = QByteArray();
+            }
             size = static_cast<zip_uint64_t>(bytes.size());
         }
         if (size == 0)

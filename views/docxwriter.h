@@ -22,7 +22,7 @@ public:
 
     // The PNG file of picture `index` (0 for the first added); asked for
     // once per picture, in order, while Save writes the package. Empty
-    // bytes fail the save.
+    // bytes, or an exception, fail the save.
     using PictureSource = std::function<QByteArray(int index)>;
 
     // A paragraph holding the next picture, of the given extent in EMU.

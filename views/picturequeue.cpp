@@ -27,17 +27,33 @@ PictureQueue::~PictureQueue()
 
 QByteArray PictureQueue::Take(int index)
 {
-    if (index != m_taken || index >= m_count)
+    if (m_stopped || index != m_taken || index >= m_count)
         return {};
-    const int end = std::min(m_count, m_taken + m_window);
-    for (int next = m_taken + static_cast<int>(m_pending.size()); next < end; ++next) {
-        auto done = std::make_shared<std::promise<QByteArray>>();
-        m_pending.push_back(done->get_future());
-        m_pool.start([done, image = m_render(next), this] { done->set_value(m_encode(image)); });
-        m_mostHeld = std::max(m_mostHeld, static_cast<int>(m_pending.size()));
+    try {
+        const int end = std::min(m_count, m_taken + m_window);
+        for (int next = m_taken + static_cast<int>(m_pending.size()); next < end; ++next) {
+            auto done = std::make_shared<std::promise<QByteArray>>();
+            m_pending.push_back(done->get_future());
+            // An exception must not leave a worker: the pool would end the
+            // program. It goes to the picture's taker instead.
+            m_pool.start([done, image = m_render(next), this] {
+                try {
+                    done->set_value(m_encode(image));
+                } catch (...) {
+                    done->set_exception(std::current_exception());
+                }
+            });
+            m_mostHeld = std::max(m_mostHeld, static_cast<int>(m_pending.size()));
+        }
+        QByteArray bytes = m_pending.front().get();
+        m_pending.pop_front();
+        ++m_taken;
+        return bytes;
+    } catch (...) {
+        m_stopped = true;
+        m_pool.clear();
+        m_pool.waitForDone();
+        m_pending.clear();
+        return {};
     }
-    QByteArray bytes = m_pending.front().get();
-    m_pending.pop_front();
-    ++m_taken;
-    return bytes;
 }

@@ -27,7 +27,10 @@ public:
 
     // Picture `index` encoded, rendering the next ones as far as the queue
     // holds. Pictures are taken once each, in order: any other index, or
-    // one past the count, gives empty bytes.
+    // one past the count, gives empty bytes. A render or an encoding that
+    // throws gives empty bytes too and stops the queue: the encodings not
+    // begun are dropped, those under way are waited for, and every later
+    // picture is empty.
     QByteArray Take(int index);
 
     // The most pictures that were rendered and not yet taken at a time.
@@ -42,4 +45,5 @@ private:
     std::deque<std::future<QByteArray>> m_pending;  // pictures m_taken, m_taken + 1, ...
     int m_taken = 0;
     int m_mostHeld = 0;
+    bool m_stopped = false;
 };

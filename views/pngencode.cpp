@@ -27,8 +27,16 @@ bool IsGrey(const QImage& image)
 
 void Append(png_structp png, png_bytep data, png_size_t size)
 {
-    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
-                                                          static_cast<qsizetype>(size));
+    // A failure to grow is the library's error: no exception may cross it.
+    bool grown = true;
+    try {
+        static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data),
+                                                              static_cast<qsizetype>(size));
+    } catch (...) {
+        grown = false;
+    }
+    if (!grown)
+        png_error(png, "out of memory");
 }
 
 void Flush(png_structp) {}

@@ -23,7 +23,6 @@
 #include "messagebox.h"
 #include "picturequeue.h"
 #include "pixelbuffer.h"
-#include "pngencode.h"
 #include "waitdlg.h"
 
 namespace {
@@ -182,7 +181,7 @@ void CDataListView::SaveWordDocument(const DataSet& checked, const OverlayOption
     PictureQueue pictures(
         static_cast<int>(sources.size()),
         [&](int i) { return RenderExportImage(sources[size_t(i)].first, sources[size_t(i)].second, options); },
-        EncodePicturePng);
+        m_encodeWordPicture);
     const bool saved = document.Save(path, [&](int i) { return pictures.Take(i); });
 
     waitA->hide();

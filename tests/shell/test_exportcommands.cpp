@@ -10,6 +10,7 @@
 #include "commandfixture.h"
 #include "desktopopen.h"
 #include "excelreport.h"
+#include "privatedesktop.h"
 
 namespace {
 
@@ -272,6 +273,14 @@ TEST_F(ReportTest, WorkbookNothingOpensIsNamedInAMessage)
     ASSERT_EQ(made.size(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QDir::temp().filePath(made[0]))) << messages[0].toStdString();
+}
+
+TEST_F(ReportTest, WorkbookGoesToTheRegisteredApplicationOrItsPathIsSaid)
+{
+    Load(1, 1);
+    M(0).ticked = 1;
+    SetDesktopOpenHook({});  // the desktop's own opener, on a desktop of the test's
+    PrivateDesktop::CheckSaveOpens([this] { Send(ID_FILE_REPORT); }, "Crevon_*.xlsx", messages);
 }
 
 TEST_F(ReportTest, NothingTickedOrNoWorkbookIsTold)

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QThread>
 #include <atomic>
+#include <new>
 
 #include "picturequeue.h"
 #include "pngencode.h"
@@ -98,4 +99,42 @@ TEST(PictureQueue, PictureTakenOutOfOrderIsEmpty)
     EXPECT_EQ(queue.Take(0), "x");
     EXPECT_TRUE(queue.Take(0).isEmpty());
     EXPECT_EQ(queue.Take(1), "x");
+}
+
+TEST(PictureQueue, EncodingThatThrowsStopsTheQueueAndLeavesEveryLaterPictureEmpty)
+{
+    const int count = 40;
+    std::atomic<int> begun{0};
+    PictureQueue queue(
+        count, [](int i) { return QImage(1, 1 + i, QImage::Format_RGB32); },
+        [&](const QImage& image) {
+            ++begun;
+            if (image.height() == 1 + 5)
+                throw std::bad_alloc();
+            return QByteArray("x");
+        },
+        3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(queue.Take(i), "x") << i;
+    EXPECT_TRUE(queue.Take(5).isEmpty());
+    // Nothing runs on once the failure is known.
+    const int atStop = begun;
+    EXPECT_LE(atStop, 5 + 6);
+    for (int i = 6; i < count; ++i)
+        EXPECT_TRUE(queue.Take(i).isEmpty()) << i;
+    EXPECT_EQ(begun, atStop);
+}
+
+TEST(PictureQueue, RenderThatThrowsGivesAnEmptyPicture)
+{
+    PictureQueue queue(
+        3,
+        [](int i) {
+            if (i == 1)
+                throw std::bad_alloc();
+            return QImage(1, 1, QImage::Format_RGB32);
+        },
+        [](const QImage&) { return QByteArray("x"); }, 1);
+    EXPECT_TRUE(queue.Take(0).isEmpty());  // picture 1 is rendered ahead, with picture 0
+    EXPECT_TRUE(queue.Take(1).isEmpty());
 }

@@ -5,8 +5,12 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <atomic>
+#include <new>
 
 #include "docxwriter.h"
+#include "pngencode.h"
+#include "privatedesktop.h"
 #include "waitdlg.h"
 
 namespace {
@@ -173,6 +177,42 @@ TEST_F(WordExportTest, FileThatCannotBeCreatedIsTold)
     qputenv("TMPDIR", tmp);
     EXPECT_EQ(messages, QStringList{"创建Word2000服务失败!"});
     EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(WordExportTest, PictureWhoseEncodingThrowsFailsTheSaveAndTheProgramGoesOn)
+{
+    StoreSettings(TARGET_WORD, QString());
+    const QStringList before = FolderEntries(QDir::tempPath());
+    // The second picture runs out of memory on its worker thread.
+    std::atomic<int> encodings{0};
+    view->m_encodeWordPicture = [&](const QImage& image) {
+        if (++encodings == 2)
+            throw std::bad_alloc();
+        return EncodePicturePng(image);
+    };
+    RunSaveImages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(messages, QStringList{"创建Word2000服务失败!"});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(view->findChildren<CWaitDlg*>().isEmpty());
+    EXPECT_EQ(FolderEntries(QDir::tempPath()), before);  // no document, whole or partial
+
+    // The next save, with an encoder that works, makes the document.
+    view->m_encodeWordPicture = EncodePicturePng;
+    messages.clear();
+    RunSaveImages();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(',').toStdString();
+    ASSERT_EQ(opened.size(), 1);
+    int code = -1;
+    Run("unzip", {"-t", opened[0]}, 30000, &code);
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(WordExportTest, DocumentGoesToTheRegisteredApplicationOrItsPathIsSaid)
+{
+    StoreSettings(TARGET_WORD, QString());
+    SetDesktopOpenHook({});  // the desktop's own opener, on a desktop of the test's
+    PrivateDesktop::CheckSaveOpens([this] { RunSaveImages(); }, "Crevon_*.docx", messages);
 }
 
 TEST(DocxWriter, PictureWithoutBytesFailsTheSave)
