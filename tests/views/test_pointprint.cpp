@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 
@@ -26,6 +31,7 @@
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "printsettings.h"
+#include "printstatusdlg.h"
 #include "samplegen.h"
 
 namespace {
@@ -565,4 +571,91 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(PdfPageCount(report), 3);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("report.pdf")});
+}
+
+namespace {
+
+// Watches the print's status window between pages: the page lines it
+// shows, in order; `cancelAt` (a page line) presses its 取消.
+class StatusWatch {
+public:
+    explicit StatusWatch(const QString& cancelAt = {})
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, cancelAt] {
+            auto* status = qobject_cast<CPrintStatusDlg*>(QApplication::activeModalWidget());
+            if (!status || !status->isVisible())
+                return;
+            const QString text = status->findChild<QLabel*>(QStringLiteral("page"))->text();
+            if (shown.isEmpty() || shown.back() != text)
+                shown << text;
+            if (text == cancelAt)
+                for (QPushButton* button : status->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("取消"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+        });
+        timer.start();
+    }
+
+    QStringList shown;
+
+private:
+    QTimer timer;
+};
+
+}  // namespace
+
+TEST_F(PointPrintTest, AStatusWindowShowsThePageBeingPrintedOfTheTotal)
+{
+    Load(1, 12);
+    ASSERT_EQ(view->Paginate(), 3);
+    StatusWatch watch;
+    const QString path = PrintPdf();
+    EXPECT_EQ(watch.shown, (QStringList{QStringLiteral("第 1 页，共 3 页"), QStringLiteral("第 2 页，共 3 页"),
+                                        QStringLiteral("第 3 页，共 3 页")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Copies and a page range count the pages of the run.
+    StatusWatch copies;
+    PrintPdf([](QPrinter& p) {
+        p.setCopyCount(2);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 3);
+    });
+    EXPECT_EQ(copies.shown.size(), 4);
+    EXPECT_EQ(copies.shown.back(), QStringLiteral("第 4 页，共 4 页"));
+}
+
+// 取消 stops the run after the current page: no message, nothing stored
+// under the chosen name (an earlier file stays as it was, a missing one
+// stays missing) and no file of the run left anywhere.
+TEST_F(PointPrintTest, CancelInTheStatusWindowStoresNothing)
+{
+    Load(1, 40);
+    ASSERT_EQ(view->Paginate(), 8);
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString report = folder + QStringLiteral("/report.pdf");
+    const QString other = folder + QStringLiteral("/other.pdf");
+    WriteOld(report);
+    ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(other).constData()), 0);
+    const struct stat before = Stat(report);
+    const QString stop = QStringLiteral("第 3 页，共 8 页");
+    for (const QString& path : {report, folder + QStringLiteral("/new.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        StatusWatch watch(stop);
+        PrintPdf({}, path);
+        EXPECT_EQ(watch.shown.back(), stop);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(Entries(folder), (QStringList{QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
+        QFile old(report);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the previous report");
+        EXPECT_EQ(Stat(report).st_ino, before.st_ino);
+        EXPECT_EQ(Stat(report).st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    EXPECT_EQ(Entries(QDir::tempPath()), QStringList{QStringLiteral("out")});
 }
