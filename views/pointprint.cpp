@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <utility>
@@ -20,6 +19,7 @@
 #include "gbk.h"
 #include "messagebox.h"
 #include "pdffileoutput.h"
+#include "printdialog.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "printpreview.h"
@@ -199,7 +199,7 @@ bool CDataListView::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return true;
     QPrinter& printer = *pInfo->m_pPrinter;
-    QPrintDialog dialog(&printer, window());
+    CPrintDialog dialog(&printer, window());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -269,6 +269,7 @@ bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)
     if (pages <= 0)
         return true;
     info.SetMaxPage(pages);
+    info.m_bContinuePrinting = true;
     int from = 1, to = pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::clamp(printer.fromPage(), 1, pages);

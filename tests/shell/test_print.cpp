@@ -3,6 +3,7 @@
 // the print dialog and checked with poppler, and the print preview.
 
 #include <QAbstractPrintDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -460,4 +461,43 @@ TEST_F(PrintCommandTest, ALongPrintShowsItsStatusKeepsPaintingAndCancels)
     EXPECT_TRUE(messages.isEmpty());
     const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
     EXPECT_EQ(QDir::temp().entryList(all), QStringList{QFileInfo(path).fileName()});
+}
+
+// A link to a file not there yet, chosen in the print dialog (its OK button
+// tries the file first), stays a link and its target takes the print; a run
+// stopped with 取消 leaves the link pointing to nothing, as it was.
+TEST_F(PrintCommandTest, ALinkToNoFileYetChosenInThePrintDialogStaysALink)
+{
+    LoadReport();
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = folder + QStringLiteral("/report.pdf");
+    const QString target = folder + QStringLiteral("/target.pdf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.pdf"), link));
+    const auto isLink = [&] { return QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == target; };
+    const auto pressOk = [&] {
+        OnNextDialog<QPrintDialog>([&](QPrintDialog* dlg) {
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = dlg->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(edit && buttons && buttons->button(QDialogButtonBox::Ok));
+            edit->setText(link);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+    };
+
+    pressOk();
+    OnNextDialog<CPrintStatusDlg>(PressCancel);
+    ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
+    EXPECT_TRUE(isLink());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    pressOk();
+    ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
+    EXPECT_TRUE(isLink());
+    EXPECT_EQ(PdfPageCount(target), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("report.pdf"), QStringLiteral("target.pdf")}));
 }
