@@ -2,7 +2,9 @@
 // Replacing a file as a whole: the new contents go into a fresh file beside
 // the target, which is flushed to disk and then renamed over the target.
 // Until the rename the old file stays untouched; a failure at any step
-// removes the fresh file and leaves the target as it was.
+// removes the fresh file and leaves the target as it was. Where a rename
+// would lose something of the target (another link to it, its owner or
+// group), the contents are written into the target itself instead.
 
 #include <cstddef>
 #include <string>
@@ -28,6 +30,11 @@ public:
     bool Commit(bool durable = true);
     // Removes the fresh file.
     void Abort();
+    // Whether the rename would keep the target as everyone else sees it: no
+    // file is there yet, or it is a plain file (not a link) with a single
+    // name, owned by this user, and the fresh file takes its group and mode
+    // (given to it here). Otherwise its contents are to be written into it.
+    bool KeepsTarget() const;
 
 private:
     std::string m_target;
@@ -37,3 +44,11 @@ private:
 // Writes the bytes as the new contents of path (see AtomicFileWriter; a link
 // at path is replaced, not followed).
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable = true);
+
+// Writes the whole contents of the file `from` into the file at `to`
+// (through a link, into its target; a link to no file creates that file),
+// keeping that file itself: its other names, owner, group and mode. A
+// regular file is first checked to have room for the contents, before any
+// of its bytes change; a write that fails after that leaves it empty, never
+// cut short. Anything else (a device, a pipe) is written in order.
+bool WriteFileInPlace(const std::string& from, const std::string& to);

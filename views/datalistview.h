@@ -161,7 +161,8 @@ public:
     // Lays the report out again for the printer actually used and draws
     // its page range on it (the print run and each preview paint request);
     // a printer or PDF file that does not take the whole report shows
-    // "无法打印到 %1。".
+    // "无法打印到 %1。". A run stopped in its status window stores nothing
+    // and says nothing.
     void PrintPages(QPrinter& printer, CPrintInfo& info);
     // What the print preview of `printer` asks of the report: the layout,
     // a page's drawing and printing.
@@ -272,8 +273,9 @@ private:
     // Printing.
     void RegisterPrintCommands();
     bool DoPreparePrinting(CPrintInfo* pInfo);
-    // PrintPages without the failure message; false when the printer or
-    // its output file could not be used.
+    // PrintPages without the failure message, showing the run's status
+    // window; false when the printer or its output file could not be used.
+    // info.m_bContinuePrinting is false after a run stopped there.
     bool DrawPages(QPrinter& printer, CPrintInfo& info);
     PrintSettings m_printSettings;  // font heights in 0.1 mm after pagination
     QSize m_pageSizeMM;             // printable size of the last pagination

@@ -36,12 +36,12 @@ PdfFileOutput::PdfFileOutput(QPrinter& printer) : m_printer(printer)
     }
     std::string fresh;
     if (!chosen.exists() || chosen.isFile()) {
-        if (m_replace.Begin(QFile::encodeName(m_target).toStdString(), true))
+        if (m_replace.Begin(QFile::encodeName(m_target).toStdString(), false))
             fresh = m_replace.TempPath();
     }
     // A device or pipe, or a file in a folder that takes no new files, gets
-    // the document copied into it.
-    if (fresh.empty() && chosen.exists() && !chosen.isDir()) {
+    // the document written into it from the temporary folder.
+    if (fresh.empty() && (chosen.exists() || chosen.isSymLink()) && !chosen.isDir()) {
         m_copy = CreateUniqueTempFile(".pdf");
         fresh = m_copy;
     }
@@ -73,24 +73,8 @@ bool PdfFileOutput::Commit()
     if (!PdfEndsWhole(printed))
         return false;
     printed.close();
-    return m_copy.empty() ? m_replace.Commit() : CopyToTarget();
-}
-
-bool PdfFileOutput::CopyToTarget() const
-{
-    QFile in(QFile::decodeName(QByteArray::fromStdString(m_copy)));
-    QFile out(m_target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray block = in.read(1 << 16);
-        ok = !block.isEmpty() && out.write(block) == block.size();
-    }
-    out.close();
-    ok = ok && out.error() == QFileDevice::NoError;
-    // A regular file cut short does not stay.
-    if (!ok && QFileInfo(m_target).isFile())
-        out.remove();
-    return ok;
+    if (m_copy.empty() && m_replace.KeepsTarget())
+        return m_replace.Commit();
+    return WriteFileInPlace(QFile::encodeName(printed.fileName()).toStdString(),
+                            QFile::encodeName(m_target).toStdString());
 }

@@ -2,11 +2,14 @@
 // The file a PDF print goes to. The PDF engine reports no failed write (a
 // full disk): it ends "successfully" and leaves the file cut short. So the
 // engine writes into a fresh file, and the chosen file takes the document
-// only once it is known whole. A chosen file that is a regular file (or
-// none yet) is replaced by renaming the fresh file, made beside it, onto
-// it; anything else there (a device, a pipe) is never replaced: the
-// document, printed into the temporary folder, is copied into it with
-// every write checked.
+// only once it is known whole. The fresh file is made beside the chosen
+// one when that is a file (or none yet). It is renamed onto the chosen
+// file only when nothing of that file is lost so (a plain file of a single
+// name, this user's, whose group and mode the fresh file takes); otherwise
+// (another link to it, another owner, a link to it, a device, a pipe) the
+// whole document is written into the chosen file itself, with every write
+// checked. A device or pipe gets the document printed into the temporary
+// folder.
 
 #include <QString>
 #include <string>
@@ -35,8 +38,6 @@ public:
     bool Commit();
 
 private:
-    bool CopyToTarget() const;
-
     QPrinter& m_printer;
     QString m_target;            // the chosen file, as the printer names it
     std::string m_copy;          // the fresh file in the temporary folder

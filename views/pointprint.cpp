@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <algorithm>
 #include <utility>
@@ -20,9 +19,11 @@
 #include "gbk.h"
 #include "messagebox.h"
 #include "pdffileoutput.h"
+#include "printdialog.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "printpreview.h"
+#include "printstatusdlg.h"
 
 namespace {
 
@@ -198,7 +199,7 @@ bool CDataListView::DoPreparePrinting(CPrintInfo* pInfo)
     if (pInfo->m_bPreview)
         return true;
     QPrinter& printer = *pInfo->m_pPrinter;
-    QPrintDialog dialog(&printer, window());
+    CPrintDialog dialog(&printer, window());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -252,7 +253,11 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
     bool printed = false;
     {
         PdfFileOutput file(printer);
-        printed = file.Ready() && DrawPages(printer, info) && file.Commit();
+        printed = file.Ready() && DrawPages(printer, info);
+        // Stopped with 取消: nothing is stored and nothing said.
+        if (!info.m_bContinuePrinting)
+            return;
+        printed = printed && file.Commit();
     }
     if (!printed)
         CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
@@ -263,8 +268,8 @@ bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)
     const int pages = Paginate(&printer);
     if (pages <= 0)
         return true;
-    WaitCursor wait;
     info.SetMaxPage(pages);
+    info.m_bContinuePrinting = true;
     int from = 1, to = pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::clamp(printer.fromPage(), 1, pages);
@@ -274,21 +279,34 @@ bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
     const bool collate = printer.collateCopies();
     const bool reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    const int sheets = (to - from + 1) * copies;
 
     QPainter dc;
     if (!dc.begin(&printer))
         return false;
+    // Above the window that started the run (the preview, or the frame).
+    QWidget* owner = QApplication::activeModalWidget();
+    CPrintStatusDlg status(printer.docName(), owner ? owner : window());
     OnBeginPrinting(&dc, &info);
-    bool first = true;
-    for (int outer = 0; outer < (collate ? copies : 1); ++outer)
-        for (int i = from; i <= to; ++i)
-            for (int inner = 0; inner < (collate ? 1 : copies); ++inner) {
-                if (!first)
+    int sheet = 0;
+    for (int outer = 0; outer < (collate ? copies : 1) && info.m_bContinuePrinting; ++outer)
+        for (int i = from; i <= to && info.m_bContinuePrinting; ++i)
+            for (int inner = 0; inner < (collate ? 1 : copies) && info.m_bContinuePrinting; ++inner) {
+                info.m_bContinuePrinting = status.SetPage(++sheet, sheets);
+                if (!info.m_bContinuePrinting)
+                    break;
+                if (sheet > 1)
                     printer.newPage();
-                first = false;
                 info.m_nCurPage = reverse ? from + to - i : i;
                 OnPrint(&dc, &info);
             }
+    if (!info.m_bContinuePrinting) {
+        // Stopped: the job is dropped (a PDF file is never stored).
+        printer.abort();
+        if (dc.isActive())
+            dc.end();
+        return true;
+    }
     OnEndPrinting(&dc, &info);
     return dc.end();
 }

@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "printdialog.h"
+
 namespace {
 
 // Pictures of pages not in view are dropped beyond this many bytes.
@@ -709,7 +711,7 @@ void CPrintPreviewDlg::PageSetup()
 
 void CPrintPreviewDlg::Print()
 {
-    QPrintDialog dialog(m_printer, this);
+    CPrintDialog dialog(m_printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_preview->print();

@@ -3,9 +3,13 @@
 // the print dialog and checked with poppler, and the print preview.
 
 #include <QAbstractPrintDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
 
 #include "commandfixture.h"
 #include "datacompview.h"
@@ -14,6 +18,7 @@
 #include "printerdefaults.h"
 #include "printpreview.h"
 #include "printsettings.h"
+#include "printstatusdlg.h"
 
 namespace {
 
@@ -367,4 +372,132 @@ TEST_F(PrintCommandTest, APrintDialogForOtherPaperLaysTheReportOutAgain)
     EXPECT_EQ(words.back().text, QStringLiteral("3"));
     // The run's defaults keep the choice.
     EXPECT_EQ(AppPrinterDefaults().orientation, QPageLayout::Landscape);
+}
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+void PressCancel(CPrintStatusDlg* status)
+{
+    for (QPushButton* button : status->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("取消"))
+            QTest::mouseClick(button, Qt::LeftButton);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// A long print shows its status window over the main window, which keeps
+// painting while pages are drawn; 取消 there ends the run with nothing
+// stored and nothing said, from the print command and from the preview.
+TEST_F(PrintCommandTest, ALongPrintShowsItsStatusKeepsPaintingAndCancels)
+{
+    LoadReport(40);  // 8 pages
+    const QString path = PdfPath();
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous report");
+    }
+    PaintCounter counter(frame);
+    QString cancelledAt;
+    bool modal = false;
+    AcceptPrintDialog(path);
+    OnNextDialog<CPrintStatusDlg>([&](CPrintStatusDlg* status) {
+        modal = status->isModal() && status->windowModality() == Qt::ApplicationModal;
+        frame->update();
+        // Once the main window has painted, 取消.
+        auto* poll = new QTimer(status);
+        poll->setInterval(0);
+        QObject::connect(poll, &QTimer::timeout, [&, status, poll] {
+            if (counter.paints == 0)
+                return;
+            poll->stop();
+            cancelledAt = status->findChild<QLabel*>(QStringLiteral("page"))->text();
+            PressCancel(status);
+        });
+        poll->start();
+    });
+    ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
+    EXPECT_TRUE(modal);
+    EXPECT_GT(counter.paints, 0);
+    EXPECT_TRUE(cancelledAt.endsWith(QStringLiteral("共 8 页"))) << cancelledAt.toStdString();
+    EXPECT_NE(cancelledAt, QStringLiteral("第 8 页，共 8 页"));
+    EXPECT_EQ(Contents(path), "the previous report");
+    EXPECT_TRUE(messages.isEmpty());
+
+    // The preview's print button prints through the same run.
+    bool shown = false;
+    OnNextDialog<CPrintPreviewDlg>([&](CPrintPreviewDlg* dlg) {
+        AcceptPrintDialog(path);
+        OnNextDialog<CPrintStatusDlg>(PressCancel, &shown);
+        for (QAction* action : dlg->findChildren<QAction*>())
+            if (action->text() == QLatin1String("Print"))
+                action->trigger();
+        if (dlg->isVisible())
+            dlg->reject();
+    });
+    EXPECT_TRUE(Send(ID_FILE_PRINTPREVIEWDATA));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(Contents(path), "the previous report");
+    EXPECT_TRUE(messages.isEmpty());
+    const QDir::Filters all = QDir::Files | QDir::Hidden | QDir::System;
+    EXPECT_EQ(QDir::temp().entryList(all), QStringList{QFileInfo(path).fileName()});
+}
+
+// A link to a file not there yet, chosen in the print dialog (its OK button
+// tries the file first), stays a link and its target takes the print; a run
+// stopped with 取消 leaves the link pointing to nothing, as it was.
+TEST_F(PrintCommandTest, ALinkToNoFileYetChosenInThePrintDialogStaysALink)
+{
+    LoadReport();
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString link = folder + QStringLiteral("/report.pdf");
+    const QString target = folder + QStringLiteral("/target.pdf");
+    ASSERT_TRUE(QFile::link(QStringLiteral("target.pdf"), link));
+    const auto isLink = [&] { return QFileInfo(link).isSymLink() && QFileInfo(link).symLinkTarget() == target; };
+    const auto pressOk = [&] {
+        OnNextDialog<QPrintDialog>([&](QPrintDialog* dlg) {
+            auto* edit = dlg->findChild<QLineEdit*>(QStringLiteral("filename"));
+            auto* buttons = dlg->findChild<QDialogButtonBox*>();
+            ASSERT_TRUE(edit && buttons && buttons->button(QDialogButtonBox::Ok));
+            edit->setText(link);
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+    };
+
+    pressOk();
+    OnNextDialog<CPrintStatusDlg>(PressCancel);
+    ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
+    EXPECT_TRUE(isLink());
+    EXPECT_FALSE(QFileInfo::exists(target));
+
+    pressOk();
+    ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
+    EXPECT_TRUE(isLink());
+    EXPECT_EQ(PdfPageCount(target), 1);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              (QStringList{QStringLiteral("report.pdf"), QStringLiteral("target.pdf")}));
 }

@@ -4,14 +4,23 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <functional>
 
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "crevonappcore.h"
 #include "datalistview.h"
@@ -22,6 +31,7 @@
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "printsettings.h"
+#include "printstatusdlg.h"
 #include "samplegen.h"
 
 namespace {
@@ -399,4 +409,253 @@ TEST_F(PointPrintTest, AWriteThatFailsIsReportedAndLeavesNoFileCutShort)
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(folder.entryList(all), QStringList{QStringLiteral("report.pdf")});
     EXPECT_EQ(QDir::temp().entryList(all), QStringList());
+}
+
+namespace {
+
+struct stat Stat(const QString& path)
+{
+    struct stat st{};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+void WriteOld(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the previous report");
+}
+
+// The files of a folder, hidden ones too (a temporary file left behind).
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+// A print over an existing file keeps what a rename would lose: the other
+// names of the file, a link and what it points to, the file's owner and
+// group. Only a plain file of the user's own is replaced by a new one.
+TEST_F(PointPrintTest, PrintingOverAnExistingFileKeepsItsLinksOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "changing a file's owner needs root";
+    Load(1, 12);
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    const QString report = folder + QStringLiteral("/report.pdf");
+    const QString other = folder + QStringLiteral("/other.pdf");
+    const QByteArray reportName = QFile::encodeName(report), otherName = QFile::encodeName(other);
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;  // of the folder's files
+        QStringList files;            // in the folder afterwards
+        std::function<void(const struct stat& before)> check;
+    };
+    const auto isPdf = [](const QString& path) { EXPECT_EQ(PdfPageCount(path), 3) << path.toStdString(); };
+    const Case cases[] = {
+        {"a second hard link",
+         [&] {
+             WriteOld(report);
+             ASSERT_EQ(::link(reportName.constData(), otherName.constData()), 0);
+         },
+         {"other.pdf", "report.pdf"},
+         [&](const struct stat& before) {
+             EXPECT_EQ(Stat(report).st_ino, before.st_ino);
+             EXPECT_EQ(Stat(report).st_nlink, 2u);
+             isPdf(report);
+             isPdf(other);
+         }},
+        {"a link to no file yet",
+         [&] { ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0); },
+         {"other.pdf", "report.pdf"},
+         [&](const struct stat&) {
+             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
+             EXPECT_TRUE(S_ISREG(Stat(other).st_mode));
+             isPdf(other);
+         }},
+        {"a link to a file",
+         [&] {
+             WriteOld(other);
+             ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0);
+         },
+         {"other.pdf", "report.pdf"},
+         [&](const struct stat&) {
+             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
+             isPdf(other);
+         }},
+        {"another user's file",
+         [&] {
+             WriteOld(report);
+             ASSERT_EQ(::chown(reportName.constData(), 12345, 12345), 0);
+             ASSERT_EQ(::chmod(reportName.constData(), 0664), 0);
+         },
+         {"report.pdf"},
+         [&](const struct stat& before) {
+             const struct stat after = Stat(report);
+             EXPECT_EQ(after.st_ino, before.st_ino);
+             EXPECT_EQ(after.st_uid, 12345u);
+             EXPECT_EQ(after.st_gid, 12345u);
+             EXPECT_EQ(after.st_mode & 07777, 0664u);
+             isPdf(report);
+         }},
+        {"a plain file of the user's own, in another group",
+         [&] {
+             WriteOld(report);
+             ASSERT_EQ(::chown(reportName.constData(), ::geteuid(), 12345), 0);
+             ASSERT_EQ(::chmod(reportName.constData(), 0640), 0);
+         },
+         {"report.pdf"},
+         [&](const struct stat& before) {
+             const struct stat after = Stat(report);
+             EXPECT_NE(after.st_ino, before.st_ino);  // replaced
+             EXPECT_EQ(after.st_gid, 12345u);
+             EXPECT_EQ(after.st_mode & 07777, 0640u);
+             isPdf(report);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        c.setUp();
+        const struct stat before = Stat(report);
+        PrintPdf({}, report);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        messages.clear();
+        EXPECT_EQ(Entries(folder), c.files);
+        c.check(before);
+    }
+    EXPECT_EQ(Entries(QDir::tempPath()), QStringList{QStringLiteral("out")});
+}
+
+// In a shared folder with the sticky bit a user may write into a file of
+// another user but not replace it: the file takes the print and stays the
+// other user's.
+TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "taking another user's identity needs root";
+    Load(1, 12);
+    // The user of the print must reach the folder.
+    for (const QString& up : {QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
+        ::chmod(QFile::encodeName(up).constData(), Stat(up).st_mode | 0001);
+    const QString folder = QDir::temp().filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    const QString report = folder + QStringLiteral("/report.pdf");
+    WriteOld(report);
+    ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), 0666), 0);
+    const struct stat before = Stat(report);
+
+    constexpr uid_t kNobody = 65534;
+    constexpr int kCannotReach = 77;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0
+            || ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+            ::_exit(kCannotReach);
+        PrintPdf({}, report);
+        ::_exit(messages.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotReach)
+        GTEST_SKIP() << "no unprivileged user reaches the test's folder";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the print reported a failure";
+    const struct stat after = Stat(report);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(PdfPageCount(report), 3);
+    EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("report.pdf")});
+}
+
+namespace {
+
+// Watches the print's status window between pages: the page lines it
+// shows, in order; `cancelAt` (a page line) presses its 取消.
+class StatusWatch {
+public:
+    explicit StatusWatch(const QString& cancelAt = {})
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [this, cancelAt] {
+            auto* status = qobject_cast<CPrintStatusDlg*>(QApplication::activeModalWidget());
+            if (!status || !status->isVisible())
+                return;
+            const QString text = status->findChild<QLabel*>(QStringLiteral("page"))->text();
+            if (shown.isEmpty() || shown.back() != text)
+                shown << text;
+            if (text == cancelAt)
+                for (QPushButton* button : status->findChildren<QPushButton*>())
+                    if (button->text() == QStringLiteral("取消"))
+                        QTest::mouseClick(button, Qt::LeftButton);
+        });
+        timer.start();
+    }
+
+    QStringList shown;
+
+private:
+    QTimer timer;
+};
+
+}  // namespace
+
+TEST_F(PointPrintTest, AStatusWindowShowsThePageBeingPrintedOfTheTotal)
+{
+    Load(1, 12);
+    ASSERT_EQ(view->Paginate(), 3);
+    StatusWatch watch;
+    const QString path = PrintPdf();
+    EXPECT_EQ(watch.shown, (QStringList{QStringLiteral("第 1 页，共 3 页"), QStringLiteral("第 2 页，共 3 页"),
+                                        QStringLiteral("第 3 页，共 3 页")}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(PdfPageCount(path), 3);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // Copies and a page range count the pages of the run.
+    StatusWatch copies;
+    PrintPdf([](QPrinter& p) {
+        p.setCopyCount(2);
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(2, 3);
+    });
+    EXPECT_EQ(copies.shown.size(), 4);
+    EXPECT_EQ(copies.shown.back(), QStringLiteral("第 4 页，共 4 页"));
+}
+
+// 取消 stops the run after the current page: no message, nothing stored
+// under the chosen name (an earlier file stays as it was, a missing one
+// stays missing) and no file of the run left anywhere.
+TEST_F(PointPrintTest, CancelInTheStatusWindowStoresNothing)
+{
+    Load(1, 40);
+    ASSERT_EQ(view->Paginate(), 8);
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString report = folder + QStringLiteral("/report.pdf");
+    const QString other = folder + QStringLiteral("/other.pdf");
+    WriteOld(report);
+    ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(other).constData()), 0);
+    const struct stat before = Stat(report);
+    const QString stop = QStringLiteral("第 3 页，共 8 页");
+    for (const QString& path : {report, folder + QStringLiteral("/new.pdf")}) {
+        SCOPED_TRACE(path.toStdString());
+        StatusWatch watch(stop);
+        PrintPdf({}, path);
+        EXPECT_EQ(watch.shown.back(), stop);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        EXPECT_EQ(Entries(folder), (QStringList{QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
+        QFile old(report);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the previous report");
+        EXPECT_EQ(Stat(report).st_ino, before.st_ino);
+        EXPECT_EQ(Stat(report).st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+    EXPECT_EQ(Entries(QDir::tempPath()), QStringList{QStringLiteral("out")});
 }
