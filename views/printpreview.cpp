@@ -377,11 +377,11 @@ void CPrintPreview::scrollContentsBy(int, int)
 
 void CPrintPreview::resizeEvent(QResizeEvent*)
 {
-    if (m_fitting)
+    if (m_fitting) {
         UpdateScrollBars();
-    else if (m_zoomMode != CustomZoom)
+    } else if (m_zoomMode != CustomZoom) {
         Fit();
-    else {
+    } else {
         UpdateScrollBars();
         if (FollowView())
             emit previewChanged();

@@ -42,9 +42,9 @@ public:
 
     QPrinter* printer() const { return m_printer; }
     int pageCount() const { return m_pageCount; }
-    // The page that fills most of the view (the first of a tie), kept so
-    // after every zoom, scroll, resize, orientation and mode change, or
-    // the page last paged to.
+    // The page that fills most of the view (the first of a tie) after
+    // every zoom, scroll, resize, orientation or mode change; after paging,
+    // the page paged to (in view, though pages before it may be too).
     int currentPage() const { return m_currentPage; }
     // Scrolls page `page` (from 1) into view.
     void setCurrentPage(int page);
