@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QtMath>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "printdialog.h"
@@ -96,10 +97,12 @@ void CPrintPreview::updatePreview()
     ReadPaper();
     m_pageCount = m_source.layout ? std::max(0, m_source.layout(m_printer)) : 0;
     m_currentPage = std::clamp(m_currentPage, 1, std::max(1, m_pageCount));
-    if (m_zoomMode != CustomZoom)
+    if (m_zoomMode != CustomZoom) {
         Fit();
-    else
+    } else {
         UpdateScrollBars();
+        FollowView();
+    }
     viewport()->update();
     emit previewChanged();
 }
@@ -226,7 +229,7 @@ void CPrintPreview::Fit()
             m_scale = std::min((view.width() - 2 * kFitMargin) / target.width(),
                                (view.height() - 2 * kFitMargin) / target.height());
         }
-        m_scale = std::max(m_scale, 1e-4);
+        m_scale = std::clamp(m_scale, ScaleOf(MinimumZoom), ScaleOf(MaximumZoom));
         UpdateScrollBars();
     }
     if (m_zoomMode == FitToWidth)
@@ -234,8 +237,14 @@ void CPrintPreview::Fit()
     else
         CentreOn(target);
     m_fitting = false;
+    FollowView();
     viewport()->update();
     emit previewChanged();
+}
+
+double CPrintPreview::ScaleOf(double factor) const
+{
+    return std::clamp(factor, MinimumZoom, MaximumZoom) * logicalDpiY() / 72.0;
 }
 
 double CPrintPreview::zoomFactor() const
@@ -245,18 +254,19 @@ double CPrintPreview::zoomFactor() const
 
 void CPrintPreview::setZoomFactor(double factor)
 {
-    if (!(factor > 0))
+    if (std::isnan(factor))
         return;
     // The point at the viewport's centre stays there.
     const QPointF centre = (QPointF(viewport()->width(), viewport()->height()) / 2 - Origin()) / m_scale;
     m_zoomMode = CustomZoom;
-    m_scale = factor * logicalDpiY() / 72.0;
-    UpdateScrollBars();
+    m_scale = ScaleOf(factor);
     m_fitting = true;
+    UpdateScrollBars();
     const QPointF now = Origin() + centre * m_scale - QPointF(viewport()->width(), viewport()->height()) / 2;
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() + qRound(now.x()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() + qRound(now.y()));
     m_fitting = false;
+    FollowView();
     viewport()->update();
     emit previewChanged();
 }
@@ -340,9 +350,9 @@ int CPrintPreview::PageInView() const
     int best = m_currentPage;
     qint64 bestArea = 0;
     for (int page = 1; page <= m_pageCount; ++page) {
-        const QRect overlap = ToViewport(Slot(page)) & view;
+        const QRect overlap = ToViewport(PaperRect(page)) & view;
         const qint64 area = qint64(overlap.width()) * overlap.height();
-        if (area > bestArea || (area == bestArea && area > 0 && page < best)) {
+        if (area > bestArea) {
             bestArea = area;
             best = page;
         }
@@ -350,24 +360,34 @@ int CPrintPreview::PageInView() const
     return best;
 }
 
+bool CPrintPreview::FollowView()
+{
+    if (m_viewMode == AllPagesView)
+        return false;
+    const int page = PageInView();
+    const bool changed = page != m_currentPage;
+    m_currentPage = page;
+    return changed;
+}
+
 void CPrintPreview::scrollContentsBy(int, int)
 {
     viewport()->update();
-    if (m_fitting || m_viewMode == AllPagesView)
-        return;
-    const int page = PageInView();
-    if (page != m_currentPage) {
-        m_currentPage = page;
+    if (!m_fitting && FollowView())
         emit previewChanged();
-    }
 }
 
 void CPrintPreview::resizeEvent(QResizeEvent*)
 {
-    if (m_zoomMode != CustomZoom && !m_fitting)
-        Fit();
-    else
+    if (m_fitting) {
         UpdateScrollBars();
+    } else if (m_zoomMode != CustomZoom) {
+        Fit();
+    } else {
+        UpdateScrollBars();
+        if (FollowView())
+            emit previewChanged();
+    }
 }
 
 const QImage* CPrintPreview::PagePicture(int page, QSize size, bool draw)
@@ -638,7 +658,8 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     connect(print, &QAction::triggered, this, &CPrintPreviewDlg::Print);
     connect(m_pageNumber, &QLineEdit::editingFinished, this, &CPrintPreviewDlg::PageNumberEdited);
     connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, &CPrintPreviewDlg::ZoomFactorEdited);
-    connect(m_zoom, &QComboBox::currentIndexChanged, this, &CPrintPreviewDlg::ZoomFactorEdited);
+    // Every choice from the list, its current item too.
+    connect(m_zoom, &QComboBox::activated, this, &CPrintPreviewDlg::ZoomChosen);
     connect(m_preview, &CPrintPreview::previewChanged, this, &CPrintPreviewDlg::UpdateTools);
 
     // A main window only for its tool bar area, as a plain child.
@@ -657,6 +678,14 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     pageSetup->setEnabled(printer->isValid());
     UpdateTools();
     m_preview->setFocus();
+}
+
+CPrintPreviewDlg::~CPrintPreviewDlg()
+{
+    // The tools go after this: a box losing the focus as it goes, or any
+    // other signal of theirs, must not reach the dialog or its other tools.
+    for (QObject* part : findChildren<QObject*>())
+        part->disconnect(this);
 }
 
 void CPrintPreviewDlg::UpdateTools()
@@ -680,9 +709,19 @@ void CPrintPreviewDlg::UpdateTools()
 
 void CPrintPreviewDlg::ZoomFactorEdited()
 {
-    QString text = m_zoom->lineEdit()->text();
+    ApplyZoom(m_zoom->lineEdit()->text());
+}
+
+void CPrintPreviewDlg::ZoomChosen(int index)
+{
+    ApplyZoom(m_zoom->itemText(index));
+}
+
+void CPrintPreviewDlg::ApplyZoom(QString text)
+{
+    // The preview keeps the factor within its bounds.
     bool ok = false;
-    const double factor = std::clamp(text.remove(QLatin1Char('%')).toDouble(&ok), 1.0, 1000.0);
+    const double factor = text.remove(QLatin1Char('%')).toDouble(&ok);
     if (!ok)
         return;
     m_fitWidth->setChecked(false);

@@ -42,10 +42,16 @@ public:
 
     QPrinter* printer() const { return m_printer; }
     int pageCount() const { return m_pageCount; }
+    // The page that fills most of the view (the first of a tie) after
+    // every zoom, scroll, resize, orientation or mode change; after paging,
+    // the page paged to (in view, though pages before it may be too).
     int currentPage() const { return m_currentPage; }
     // Scrolls page `page` (from 1) into view.
     void setCurrentPage(int page);
-    // 1 shows the paper at its size on this screen.
+    // 1 shows the paper at its size on this screen. Every way of zooming,
+    // fitting included, stays within these bounds.
+    static constexpr double MinimumZoom = 0.01;
+    static constexpr double MaximumZoom = 10;
     double zoomFactor() const;
     void setZoomFactor(double factor);
     void zoomIn(double factor = 1.1);
@@ -107,10 +113,14 @@ private:
     QRect InContent(const QRectF& scene) const;
     void CentreOn(const QRectF& scene);
     void UpdateScrollBars();
+    // Viewport pixels per point at a zoom factor, within the bounds.
+    double ScaleOf(double factor) const;
     // Applies the zoom mode to the current page and the viewport.
     void Fit();
     // The page that fills most of the viewport.
     int PageInView() const;
+    // Makes that page current (but in the overview); whether it changed.
+    bool FollowView();
     const QImage* PagePicture(int page, QSize size, bool draw);
     void ForgetPictures();
 
@@ -135,12 +145,15 @@ class CPrintPreviewDlg : public QDialog {
     Q_OBJECT
 public:
     CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWidget* parent = nullptr);
+    ~CPrintPreviewDlg() override;
 
     CPrintPreview* Preview() const { return m_preview; }
 
 private:
     void UpdateTools();
     void ZoomFactorEdited();
+    void ZoomChosen(int index);
+    void ApplyZoom(QString text);
     void PageNumberEdited();
     void PageSetup();
     void Print();

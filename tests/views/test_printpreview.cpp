@@ -1,16 +1,24 @@
 // The print preview of the point view's report: the pages it shows and
 // their pixels, that only pages in view are drawn and few pictures kept,
-// paging, zoom, view modes and turning the paper.
+// paging, zoom and its bounds, view modes and turning the paper; the
+// dialog's tools, its page box following the view, and ending the dialog
+// with the focus in its zoom box.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
 #include <set>
 
 #include "datalistview.h"
@@ -42,9 +50,8 @@ protected:
         AppPrinterDefaults() = PrinterDefaults{};
     }
 
-    // One ticked member of `points` ticked points with images, previewed in
-    // an 800 x 600 widget; every page drawn is counted.
-    void Open(int points)
+    // One ticked member of `points` ticked points with images.
+    void Load(int points)
     {
         samplegen::SampleOptions options;
         options.members = 1;
@@ -53,6 +60,13 @@ protected:
         doc->m_current = samplegen::MakeDataSet(options);
         samplegen::TickAll(doc->m_current);
         doc->UpdateViews(nullptr, 0);
+    }
+
+    // That report previewed in an 800 x 600 widget; every page drawn is
+    // counted.
+    void Open(int points)
+    {
+        Load(points);
         PreviewSource source = view->PreviewPages(printer);
         source.drawPage = [this, draw = source.drawPage](QPainter* dc, int page, int pageCount) {
             drawn.push_back(page);
@@ -63,16 +77,51 @@ protected:
         preview->show();
     }
 
-    // The viewport as shown, every page in view drawn.
-    QImage Shown()
+    // The preview's dialog at 900 x 700, active.
+    std::unique_ptr<CPrintPreviewDlg> OpenDialog()
     {
+        auto dlg = std::make_unique<CPrintPreviewDlg>(&printer, view->PreviewPages(printer));
+        dlg->resize(900, 700);
+        dlg->show();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dlg.get()));
+        return dlg;
+    }
+
+    // The viewport as shown, every page in view drawn.
+    QImage Shown(CPrintPreview* shown = nullptr)
+    {
+        shown = shown ? shown : preview.get();
         QImage image;
         do
-            image = preview->viewport()->grab().toImage();
-        while (preview->pagesPending());
+            image = shown->viewport()->grab().toImage();
+        while (shown->pagesPending());
         return image;
     }
     std::set<int> Drawn() const { return {drawn.begin(), drawn.end()}; }
+
+    // Runs the view's preview command and `act` on its dialog once it is
+    // up; `act` ends the dialog.
+    void WhilePreviewing(const std::function<void(CPrintPreviewDlg*)>& act)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dlg = qobject_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            timer.stop();
+            seen = true;
+            act(dlg);
+            if (dlg->isVisible()) {
+                ADD_FAILURE() << "the preview stayed open";
+                dlg->reject();
+            }
+        });
+        timer.start();
+        view->OnFilePrintPreview();
+        EXPECT_TRUE(seen);
+    }
 
     QPrinter printer{QPrinter::HighResolution};
     std::unique_ptr<CCrevonDoc> doc;
@@ -94,6 +143,71 @@ int DarkCount(const QImage& image, const QRect& r, int grey = 250)
 int Area(const QRect& r)
 {
     return r.width() * r.height();
+}
+
+QAction* Tool(const QWidget* dlg, const char* text)
+{
+    for (QAction* action : dlg->findChildren<QAction*>())
+        if (action->text() == QLatin1String(text))
+            return action;
+    ADD_FAILURE() << text;
+    return nullptr;
+}
+
+QToolButton* ToolButton(const QWidget* dlg, const char* text)
+{
+    for (QToolButton* button : dlg->findChildren<QToolButton*>())
+        if (button->defaultAction() && button->defaultAction()->text() == QLatin1String(text))
+            return button;
+    ADD_FAILURE() << text;
+    return nullptr;
+}
+
+// The page number box, not the zoom's editor.
+QLineEdit* PageBox(const QWidget* dlg)
+{
+    for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parent()))
+            return edit;
+    ADD_FAILURE() << "no page box";
+    return nullptr;
+}
+
+// Chooses `text` from the zoom list as a user does: the list opened, the
+// item picked with the keyboard.
+void ChooseZoom(QComboBox* zoom, const QString& text)
+{
+    const int index = zoom->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    zoom->showPopup();
+    QAbstractItemView* list = zoom->view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    list->setCurrentIndex(list->model()->index(index, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_FALSE(list->isVisible());
+}
+
+// Types `text` into the zoom box and ends it with Enter.
+void TypeZoom(QComboBox* zoom, const QString& text)
+{
+    zoom->lineEdit()->selectAll();
+    QTest::keyClicks(zoom->lineEdit(), text);
+    QTest::keyClick(zoom->lineEdit(), Qt::Key_Return);
+}
+
+// The page whose paper fills most of the preview's viewport, the first of
+// a tie.
+int MostInView(const CPrintPreview* preview)
+{
+    int best = 0, bestArea = 0;
+    for (int page = 1; page <= preview->pageCount(); ++page) {
+        const int area = Area(preview->pageRect(page) & preview->viewport()->rect());
+        if (area > bestArea) {
+            best = page;
+            bestArea = area;
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -214,17 +328,8 @@ TEST_F(PrintPreviewTest, TheDialogsPagingTools)
     dlg.resize(900, 700);
     dlg.show();
     CPrintPreview* shown = dlg.Preview();
-    auto tool = [&](const char* text) {
-        for (QAction* action : dlg.findChildren<QAction*>())
-            if (action->text() == QLatin1String(text))
-                return action;
-        ADD_FAILURE() << text;
-        return static_cast<QAction*>(nullptr);
-    };
-    QLineEdit* number = nullptr;  // the page number, not the zoom's editor
-    for (QLineEdit* edit : dlg.findChildren<QLineEdit*>())
-        if (!qobject_cast<QComboBox*>(edit->parent()))
-            number = edit;
+    auto tool = [&](const char* text) { return Tool(&dlg, text); };
+    QLineEdit* number = PageBox(&dlg);
     ASSERT_TRUE(number);
     const int pages = shown->pageCount();
     bool total = false;
@@ -267,4 +372,178 @@ TEST_F(PrintPreviewTest, PagesAndPrintsDecodeTheirPicturesPastTheViewsImageCache
     EXPECT_EQ(PdfImageList(path).size(), 12u);
     EXPECT_EQ(cache.DecodeCount(), decodes);
     EXPECT_EQ(cache.EntryCount(), entries);
+}
+
+TEST_F(PrintPreviewTest, EndingTheDialogWithTheFocusInTheZoomBox)
+{
+    // Esc, the close button, or destroyed while shown, the zoom box focused
+    // and typed into or not: its end of editing comes as the dialog goes.
+    Load(16);
+    enum End { Escape, Close, Destroy };
+    for (End end : {Escape, Close, Destroy})
+        for (const char* typed : {"", "33"}) {
+            SCOPED_TRACE(testing::Message() << "end " << end << ", typed '" << typed << "'");
+            auto focusAndType = [&](CPrintPreviewDlg* dlg) {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+                QLineEdit* zoom = dlg->findChild<QComboBox*>()->lineEdit();
+                QTest::mouseClick(zoom, Qt::LeftButton);
+                ASSERT_TRUE(zoom->hasFocus());
+                QTest::keyClicks(zoom, QLatin1String(typed));
+            };
+            if (end == Destroy) {
+                auto dlg = std::make_unique<CPrintPreviewDlg>(&printer, view->PreviewPages(printer));
+                dlg->show();
+                focusAndType(dlg.get());
+                dlg.reset();
+                continue;
+            }
+            WhilePreviewing([&](CPrintPreviewDlg* dlg) {
+                focusAndType(dlg);
+                if (end == Escape)
+                    QTest::keyClick(dlg->findChild<QComboBox*>()->lineEdit(), Qt::Key_Escape);
+                else
+                    dlg->close();
+            });
+        }
+}
+
+TEST_F(PrintPreviewTest, EveryWayOfZoomingStaysWithinOneToAThousandPercent)
+{
+    Load(16);
+    auto dlg = OpenDialog();
+    CPrintPreview* shown = dlg->Preview();
+    QComboBox* zoom = dlg->findChild<QComboBox*>();
+    auto press = [&](const char* button) {
+        QToolButton* tool = ToolButton(dlg.get(), button);
+        for (int i = 0; i < 300; ++i)
+            tool->click();
+    };
+    // The pages at `factor` of their size: in order, shaped as the paper,
+    // and page 2, paged to, drawn over all of its part in view.
+    const QSizeF points = printer.pageLayout().fullRect(QPageLayout::Point).size();
+    auto expectPagesAt = [points](CPrintPreview* pages, double factor) {
+        const double width = points.width() / 72 * pages->logicalDpiX() * factor;
+        const double height = points.height() / 72 * pages->logicalDpiY() * factor;
+        for (int page = 1; page <= pages->pageCount(); ++page) {
+            const QRect paper = pages->pageRect(page);
+            EXPECT_NEAR(paper.width(), width, 1) << page;
+            EXPECT_NEAR(paper.height(), height, 1) << page;
+            if (page > 1) {
+                EXPECT_GT(paper.top(), pages->pageRect(page - 1).bottom()) << page;
+            }
+        }
+        pages->setCurrentPage(1);
+        pages->setCurrentPage(2);
+        QImage image;
+        do
+            image = pages->viewport()->grab().toImage();
+        while (pages->pagesPending());
+        const QRect inView = pages->pageRect(2) & pages->viewport()->rect();
+        ASSERT_FALSE(inView.isEmpty());
+        int grey = 0;
+        for (int y = inView.top(); y <= inView.bottom(); ++y)
+            for (int x = inView.left(); x <= inView.right(); ++x)
+                grey += image.pixel(x, y) == QColor(Qt::gray).rgb();
+        EXPECT_EQ(grey, 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> zoom;
+        double factor;
+    };
+    const Case cases[] = {
+        {"300 zoom-ins", [&] { press("Zoom in"); }, 10},
+        {"300 zoom-outs", [&] { press("Zoom out"); }, 0.01},
+        {"5000 typed", [&] { TypeZoom(zoom, QStringLiteral("5000")); }, 10},
+        {"0 typed", [&] { TypeZoom(zoom, QStringLiteral("0")); }, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.zoom();
+        EXPECT_NEAR(shown->zoomFactor(), c.factor, 1e-9);
+        EXPECT_EQ(zoom->lineEdit()->text().toStdString(), QString::asprintf("%.1f%%", c.factor * 100).toStdString());
+        expectPagesAt(shown, c.factor);
+    }
+    dlg.reset();
+
+    // Fitting a page to a view far wider or far lower than it.
+    Open(16);
+    preview->resize(20000, 300);
+    preview->setZoomMode(CPrintPreview::FitToWidth);
+    EXPECT_NEAR(preview->zoomFactor(), 10, 1e-9);
+    expectPagesAt(preview.get(), 10);
+    preview->resize(300, 16);
+    preview->setZoomMode(CPrintPreview::FitInView);
+    EXPECT_NEAR(preview->zoomFactor(), 0.01, 1e-9);
+    expectPagesAt(preview.get(), 0.01);
+}
+
+TEST_F(PrintPreviewTest, ThePageBoxShowsThePageThatFillsMostOfTheView)
+{
+    Load(16);
+    auto dlg = OpenDialog();
+    CPrintPreview* shown = dlg->Preview();
+    const int pages = shown->pageCount();
+    ASSERT_EQ(pages, 4);
+    QComboBox* zoom = dlg->findChild<QComboBox*>();
+    QLineEdit* box = PageBox(dlg.get());
+    auto tool = [&](const char* text) { return Tool(dlg.get(), text); };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"800 % from the list", [&] { ChooseZoom(zoom, QStringLiteral("800%")); }},
+        {"25 % from the list", [&] { ChooseZoom(zoom, QStringLiteral("25%")); }},
+        {"33 typed", [&] { TypeZoom(zoom, QStringLiteral("33")); }},
+        {"the last page at 150 %",
+         [&] {
+             ChooseZoom(zoom, QStringLiteral("150%"));
+             tool("Last page")->trigger();
+         }},
+        {"zoomed out", [&] { ToolButton(dlg.get(), "Zoom out")->click(); }},
+        {"12.5 % from the list", [&] { ChooseZoom(zoom, QStringLiteral("12.5%")); }},
+        {"400 % and scrolled", [&] {
+             ChooseZoom(zoom, QStringLiteral("400%"));
+             QScrollBar* bar = shown->verticalScrollBar();
+             bar->setValue(bar->value() + shown->pageRect(1).height() * 3 / 2);
+         }},
+        {"resized", [&] { dlg->resize(600, 900); }},
+        {"landscape", [&] { tool("Landscape")->trigger(); }},
+        {"facing pages", [&] { tool("Show facing pages")->trigger(); }},
+        {"fit page", [&] { tool("Fit page")->trigger(); }},
+        {"overview, then one page", [&] {
+             tool("Show overview of all pages")->trigger();
+             tool("Show single page")->trigger();
+         }},
+        {"portrait at 25 %", [&] {
+             tool("Portrait")->trigger();
+             ChooseZoom(zoom, QStringLiteral("25%"));
+         }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const int page = MostInView(shown);
+        ASSERT_GE(page, 1);
+        EXPECT_EQ(box->text().toInt(), page);
+        EXPECT_EQ(tool("Next page")->isEnabled(), page < shown->pageCount());
+        EXPECT_EQ(tool("Last page")->isEnabled(), page < shown->pageCount());
+        EXPECT_EQ(tool("Previous page")->isEnabled(), page > 1);
+        EXPECT_EQ(tool("First page")->isEnabled(), page > 1);
+    }
+}
+
+TEST_F(PrintPreviewTest, EveryChoiceFromTheZoomListApplies)
+{
+    Load(16);
+    auto dlg = OpenDialog();
+    QComboBox* zoom = dlg->findChild<QComboBox*>();
+    ChooseZoom(zoom, QStringLiteral("50%"));
+    EXPECT_NEAR(dlg->Preview()->zoomFactor(), 0.5, 1e-9);
+    TypeZoom(zoom, QStringLiteral("70"));
+    EXPECT_NEAR(dlg->Preview()->zoomFactor(), 0.7, 1e-9);
+    ChooseZoom(zoom, QStringLiteral("50%"));  // the list's current item still
+    EXPECT_NEAR(dlg->Preview()->zoomFactor(), 0.5, 1e-9);
+    EXPECT_EQ(zoom->lineEdit()->text().toStdString(), "50.0%");
 }
