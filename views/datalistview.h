@@ -159,7 +159,8 @@ public:
     void PrintFooter(QPainter* dc, CPrintInfo* pInfo);
     void DrawPrintBlock(QPainter* dc, const PrintBlock* block);
     // Lays the report out again for the printer actually used and draws
-    // its page range on it (the print run and each preview paint request);
+    // its page range on it (the print command and the preview's print
+    // button);
     // a printer or PDF file that does not take the whole report shows
     // "无法打印到 %1。". A run stopped in its status window stores nothing
     // and says nothing.

@@ -17,7 +17,6 @@ public:
     // Shows page `page` of `pageCount` and lets the pending events through;
     // false once the run is to stop (取消, Esc or the window's close button).
     bool SetPage(int page, int pageCount);
-    bool Cancelled() const { return m_cancelled; }
 
     // The page line as shown.
     static QString PageText(int page, int pageCount);
