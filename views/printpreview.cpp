@@ -50,6 +50,20 @@ qsizetype Bytes(QSize size)
     return qsizetype(size.width()) * size.height() * 4;
 }
 
+// The page box takes digits only. Ended (Enter or leaving the box) on no
+// page of the report, or on none, it shows the current page again.
+class PageNumberValidator : public QIntValidator {
+public:
+    PageNumberValidator(const CPrintPreview* preview, QObject* parent)
+        : QIntValidator(1, 0, parent), m_preview(preview)
+    {
+    }
+    void fixup(QString& input) const override { input = QString::number(m_preview->currentPage()); }
+
+private:
+    const CPrintPreview* m_preview;
+};
+
 // The drop shadow right of and below a sheet of paper.
 void DrawShadow(QPainter& painter, const QRectF& paper)
 {
@@ -570,7 +584,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPrinter* printer, PreviewSource source, QWid
     m_pageNumber = new QLineEdit;
     m_pageNumber->setAlignment(Qt::AlignRight);
     m_pageNumber->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    m_pageValidator = new QIntValidator(1, 0, m_pageNumber);
+    m_pageValidator = new PageNumberValidator(m_preview, m_pageNumber);
     m_pageNumber->setValidator(m_pageValidator);
     m_pageTotal = new QLabel;
 
@@ -703,13 +717,27 @@ void CPrintPreviewDlg::UpdateTools()
         m_pageNumber->setFixedWidth(m_pageNumber->minimumSizeHint().width() + digits);
         m_pageValidator->setTop(std::max(1, pages));
     }
+    ShowZoom();
+}
+
+QString CPrintPreviewDlg::ZoomText() const
+{
+    return QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100);
+}
+
+void CPrintPreviewDlg::ShowZoom()
+{
     const QSignalBlocker quiet(m_zoom);
-    m_zoom->lineEdit()->setText(QString::asprintf("%.1f%%", m_preview->zoomFactor() * 100));
+    m_zoom->lineEdit()->setText(ZoomText());
 }
 
 void CPrintPreviewDlg::ZoomFactorEdited()
 {
-    ApplyZoom(m_zoom->lineEdit()->text());
+    // The box ends its editing twice on Enter, the second time on the text
+    // the first one left; the zoom in effect, fitted or not, stays.
+    const QString text = m_zoom->lineEdit()->text();
+    if (text != ZoomText())
+        ApplyZoom(text);
 }
 
 void CPrintPreviewDlg::ZoomChosen(int index)
@@ -719,11 +747,14 @@ void CPrintPreviewDlg::ZoomChosen(int index)
 
 void CPrintPreviewDlg::ApplyZoom(QString text)
 {
-    // The preview keeps the factor within its bounds.
+    // The preview keeps a number within its bounds; what is no number
+    // leaves the zoom, fitted or not, as it was.
     bool ok = false;
     const double factor = text.remove(QLatin1Char('%')).toDouble(&ok);
-    if (!ok)
+    if (!ok || !std::isfinite(factor)) {
+        ShowZoom();
         return;
+    }
     m_fitWidth->setChecked(false);
     m_fitPage->setChecked(false);
     m_preview->setZoomFactor(factor / 100);

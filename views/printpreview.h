@@ -151,6 +151,9 @@ public:
 
 private:
     void UpdateTools();
+    // The zoom in effect as the zoom box shows it, and showing it there.
+    QString ZoomText() const;
+    void ShowZoom();
     void ZoomFactorEdited();
     void ZoomChosen(int index);
     void ApplyZoom(QString text);

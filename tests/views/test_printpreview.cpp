@@ -547,3 +547,54 @@ TEST_F(PrintPreviewTest, EveryChoiceFromTheZoomListApplies)
     EXPECT_NEAR(dlg->Preview()->zoomFactor(), 0.5, 1e-9);
     EXPECT_EQ(zoom->lineEdit()->text().toStdString(), "50.0%");
 }
+
+TEST_F(PrintPreviewTest, TheBoxesShowTheValueInEffectAfterEnter)
+{
+    Load(60);
+    auto dlg = OpenDialog();
+    CPrintPreview* shown = dlg->Preview();
+    ASSERT_GE(shown->pageCount(), 10);  // two digits can be typed
+    QComboBox* zoom = dlg->findChild<QComboBox*>();
+    QLineEdit* box = PageBox(dlg.get());
+    QAction* fitWidth = Tool(dlg.get(), "Fit width");
+
+    // What is no number leaves the zoom as it was, fitted or typed; the
+    // fit stays on through a resize.
+    for (const bool fitted : {true, false}) {
+        if (fitted)
+            fitWidth->trigger();
+        else
+            TypeZoom(zoom, QStringLiteral("70"));
+        for (const char* typed : {"nan", "inf", "-inf", "abc", ""}) {
+            SCOPED_TRACE(testing::Message() << (fitted ? "fitted, " : "70 %, ") << "typed '" << typed << "'");
+            const double before = shown->zoomFactor();
+            TypeZoom(zoom, QLatin1String(typed));
+            EXPECT_EQ(zoom->lineEdit()->text().toStdString(), QString::asprintf("%.1f%%", before * 100).toStdString());
+            EXPECT_EQ(fitWidth->isChecked(), fitted);
+            EXPECT_EQ(shown->zoomMode(), fitted ? CPrintPreview::FitToWidth : CPrintPreview::CustomZoom);
+            EXPECT_NEAR(shown->zoomFactor(), before, 1e-9);
+        }
+        const double before = shown->zoomFactor();
+        dlg->resize(700, 700);
+        EXPECT_EQ(shown->zoomFactor() != before, fitted);
+        dlg->resize(900, 700);
+    }
+
+    // A page the report does not have shows the current page again.
+    fitWidth->trigger();
+    Tool(dlg.get(), "Last page")->trigger();
+    Tool(dlg.get(), "Previous page")->trigger();
+    const int pages = shown->pageCount();
+    const struct {
+        const char* typed;
+        int page;
+    } pageCases[] = {{"99", pages - 1}, {"0", pages - 1}, {"", pages - 1}, {"3", 3}, {"0", 3}};
+    for (const auto& c : pageCases) {
+        SCOPED_TRACE(testing::Message() << "page typed '" << c.typed << "'");
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        QTest::keyClick(box, Qt::Key_Return);
+        EXPECT_EQ(shown->currentPage(), c.page);
+        EXPECT_EQ(box->text(), QString::number(c.page));
+    }
+}
