@@ -1,8 +1,8 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -604,101 +604,34 @@ TEST_F(DocumentTest, SaveThroughALinkReplacesTheLinkedFile)
     EXPECT_EQ(ReadFileBytes(Path("start.trb")), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
 }
 
-namespace {
-
-struct stat Stat(const std::string& path)
-{
-    struct stat st{};
-    lstat(path.c_str(), &st);
-    return st;
-}
-
-}  // namespace
-
 // A save over a file that others share keeps that file as they see it: its
 // other names, owner, group, access list and attributes. Only a plain file
 // of the user's own, with nothing a new file would not carry, is replaced.
 TEST_F(DocumentTest, SavingOverASharedFileKeepsItAsOthersSeeIt)
 {
-    const bool root = geteuid() == 0;
-    const std::string folder = Path("shared"), file = folder + "/data.trb", other = folder + "/other.trb";
-    const std::string noAttributes = sharedfile::AttributesUnsupported(dir.substr(0, dir.size() - 1));
-    struct Case {
-        const char* name;
-        std::string cannot;  // why the case cannot be tried here
-        std::function<void()> setUp;
-        std::vector<std::string> files;
-        std::function<void(const struct stat& before)> check;
-    };
-    std::string acl;
-    const Case cases[] = {
-        {"a second name", "",
-         [&] { ASSERT_EQ(link(file.c_str(), other.c_str()), 0); },
-         {"data.trb", "other.trb"},
-         [&](const struct stat& before) {
-             EXPECT_EQ(Stat(file).st_ino, before.st_ino);
-             EXPECT_EQ(Stat(file).st_nlink, 2u);
-             EXPECT_EQ(ReadFileBytes(other), ReadFileBytes(file));
-         }},
-        {"another owner", root ? "" : "changing a file's owner needs root",
-         [&] {
-             ASSERT_EQ(chown(file.c_str(), 12345, 12345), 0);
-             ASSERT_EQ(chmod(file.c_str(), 0664), 0);
-         },
-         {"data.trb"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(file);
-             EXPECT_EQ(after.st_ino, before.st_ino);
-             EXPECT_EQ(after.st_uid, 12345u);
-             EXPECT_EQ(after.st_gid, 12345u);
-             EXPECT_EQ(after.st_mode & 07777, 0664u);
-         }},
-        {"an access list", noAttributes,
-         [&] {
-             ASSERT_TRUE(sharedfile::AddAccessList(file));
-             acl = sharedfile::AccessList(file);
-             ASSERT_NE(acl.find("user:12345:rw-"), std::string::npos) << acl;
-         },
-         {"data.trb"},
-         [&](const struct stat&) { EXPECT_EQ(sharedfile::AccessList(file), acl); }},
-        {"an extended attribute", noAttributes,
-         [&] { ASSERT_TRUE(sharedfile::AddAttribute(file)); },
-         {"data.trb"},
-         [&](const struct stat&) { EXPECT_EQ(sharedfile::Attribute(file), "y"); }},
-        {"a plain file of the user's own", "",
-         [&] {
-             if (root) {
-                 ASSERT_EQ(chown(file.c_str(), geteuid(), 12345), 0);
-             }
-             ASSERT_EQ(chmod(file.c_str(), 0640), 0);
-         },
-         {"data.trb"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(file);
-             EXPECT_NE(after.st_ino, before.st_ino);  // replaced
-             EXPECT_EQ(after.st_gid, before.st_gid);
-             EXPECT_EQ(after.st_mode & 07777, 0640u);
-         }},
-    };
+    const std::string folder = Path("shared"), file = folder + "/data.trb";
     std::string notTried;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (!c.cannot.empty()) {
-            notTried += std::string(c.name) + ": " + c.cannot + "; ";
+    for (const sharedfile::Sharing& sharing : sharedfile::Sharings(dir)) {
+        SCOPED_TRACE(sharing.name);
+        if (!sharing.cannot.empty()) {
+            notTried += std::string(sharing.name) + ": " + sharing.cannot + "; ";
             continue;
         }
         ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
         OpenSample(2, "shared/data.trb");
-        c.setUp();
-        const struct stat before = Stat(file);
+        sharing.setUp(file);
+        const struct stat before = sharedfile::Lstat(file);
         doc.ReplaceMember(0, doc.m_current.members[1]);
         doc.SetModifiedFlag(true);
         ASSERT_TRUE(doc.OnFileSave());
         EXPECT_TRUE(host.messages.empty());
         EXPECT_FALSE(doc.IsModified());
         EXPECT_EQ(ReadFileBytes(file), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
-        EXPECT_EQ(sharedfile::Names(folder), c.files);
-        c.check(before);
+        std::vector<std::string> files = sharing.others;
+        files.push_back("data.trb");
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(sharedfile::Names(folder), files);
+        sharing.check(file, before);
     }
     if (!notTried.empty())
         GTEST_SKIP() << "not tried: " << notTried;
@@ -716,7 +649,7 @@ TEST_F(DocumentTest, SavingIntoAColleaguesFileInAStickyFolder)
     ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
     OpenSample(2, "sticky/data.trb");
     ASSERT_EQ(chmod(file.c_str(), 0666), 0);
-    const struct stat before = Stat(file);
+    const struct stat before = sharedfile::Lstat(file);
     const auto edit = [&] {
         doc.ReplaceMember(0, doc.m_current.members[1]);
         doc.SetModifiedFlag(true);
@@ -729,7 +662,7 @@ TEST_F(DocumentTest, SavingIntoAColleaguesFileInAStickyFolder)
     if (saved == sharedfile::kCannotReach)
         GTEST_SKIP() << "no unprivileged user reaches the test's folder";
     EXPECT_EQ(saved, 0) << "the save failed";
-    const struct stat after = Stat(file);
+    const struct stat after = sharedfile::Lstat(file);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);
     edit();
@@ -762,7 +695,7 @@ TEST_F(DocumentTest, AWriteIntoTheFileFailingPartWayPutsTheOldContentsBack)
         EXPECT_EQ(host.messages, std::vector<std::string>{"保存文件失败！"});
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(ReadFileBytes(file), before);
-        EXPECT_EQ(Stat(file).st_nlink, 2u);
+        EXPECT_EQ(sharedfile::Lstat(file).st_nlink, 2u);
         EXPECT_EQ(sharedfile::Names(folder), (std::vector<std::string>{"data.trb", "other.trb"}));
     }
 }

@@ -1,17 +1,23 @@
 #pragma once
-// What a file shares with others, for the tests of writing over a file: its
-// access list and an extended attribute (set and read with the acl and attr
-// tools), a file-size limit that makes a write fail part way, and a step
-// run as another user.
+// What a file shares with others, for the tests of writing over a file:
+// the ways a file is shared (a second name, another owner, an access list
+// and an extended attribute, set and read with the acl and attr tools, and
+// a plain file of the user's own for the other side), a file-size limit
+// that makes a write fail part way, and a step run as another user.
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -106,6 +112,95 @@ inline bool AddAttribute(const std::string& path)
 inline std::string Attribute(const std::string& path)
 {
     return Output("getfattr --absolute-names --only-values -n user.x " + Quote(path) + " 2>&1");
+}
+
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline struct stat Lstat(const std::string& path)
+{
+    struct stat st{};
+    ::lstat(path.c_str(), &st);
+    return st;
+}
+
+// One way a file is shared, set up on a file that is there and checked
+// once the file has been written over.
+struct Sharing {
+    const char* name;
+    std::string cannot;                                // why it cannot be tried here
+    std::function<void(const std::string& file)> setUp;
+    std::vector<std::string> others;                   // names it adds beside the file
+    std::function<void(const std::string& file, const struct stat& before)> check;
+};
+
+// The second name the first sharing gives a file, beside it.
+inline std::string SecondName(const std::string& file)
+{
+    return file.substr(0, file.rfind('/') + 1) + "second-name";
+}
+
+// The ways a file is shared that writing over it keeps (the file stays the
+// same file, with its other names, owner, group, mode, access list and
+// attribute), and last a plain file of the user's own, which a new file
+// replaces, taking its group and mode. `folder` is where the files will be.
+inline std::vector<Sharing> Sharings(const std::string& folder)
+{
+    const bool root = ::geteuid() == 0;
+    const std::string noAttributes = AttributesUnsupported(folder);
+    const auto acl = std::make_shared<std::string>();
+    return {
+        {"a second name", "",
+         [](const std::string& file) { ASSERT_EQ(::link(file.c_str(), SecondName(file).c_str()), 0); },
+         {"second-name"},
+         [](const std::string& file, const struct stat& before) {
+             EXPECT_EQ(Lstat(file).st_ino, before.st_ino);
+             EXPECT_EQ(Lstat(file).st_nlink, 2u);
+             EXPECT_EQ(ReadAll(SecondName(file)), ReadAll(file));
+         }},
+        {"another owner", root ? "" : "changing a file's owner needs root",
+         [](const std::string& file) {
+             ASSERT_EQ(::chown(file.c_str(), 12345, 12345), 0);
+             ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+         },
+         {},
+         [](const std::string& file, const struct stat& before) {
+             const struct stat after = Lstat(file);
+             EXPECT_EQ(after.st_ino, before.st_ino);
+             EXPECT_EQ(after.st_uid, 12345u);
+             EXPECT_EQ(after.st_gid, 12345u);
+             EXPECT_EQ(after.st_mode & 07777, 0664u);
+         }},
+        {"an access list", noAttributes,
+         [acl](const std::string& file) {
+             ASSERT_TRUE(AddAccessList(file));
+             *acl = AccessList(file);
+             ASSERT_NE(acl->find("user:12345:rw-"), std::string::npos) << *acl;
+         },
+         {},
+         [acl](const std::string& file, const struct stat&) { EXPECT_EQ(AccessList(file), *acl); }},
+        {"an extended attribute", noAttributes,
+         [](const std::string& file) { ASSERT_TRUE(AddAttribute(file)); },
+         {},
+         [](const std::string& file, const struct stat&) { EXPECT_EQ(Attribute(file), "y"); }},
+        {"a plain file of the user's own", "",
+         [root](const std::string& file) {
+             if (root) {
+                 ASSERT_EQ(::chown(file.c_str(), ::geteuid(), 12345), 0);  // in another group
+             }
+             ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+         },
+         {},
+         [](const std::string& file, const struct stat& before) {
+             const struct stat after = Lstat(file);
+             EXPECT_NE(after.st_ino, before.st_ino);  // replaced
+             EXPECT_EQ(after.st_gid, before.st_gid);
+             EXPECT_EQ(after.st_mode & 07777, 0640u);
+         }},
+    };
 }
 
 // A limit on the size of the files this process writes, from Apply until

@@ -436,108 +436,30 @@ QStringList Entries(const QString& folder)
 // own is replaced by a new one.
 TEST_F(PointPrintTest, PrintingOverAnExistingFileKeepsItsLinksOwnerGroupAndAttributes)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "changing a file's owner needs root";
     Load(1, 12);
     const QString folder = QDir::temp().filePath(QStringLiteral("out"));
     const QString report = folder + QStringLiteral("/report.pdf");
-    const QString other = folder + QStringLiteral("/other.pdf");
-    const QByteArray reportName = QFile::encodeName(report), otherName = QFile::encodeName(other);
-    const std::string noAttributes = sharedfile::AttributesUnsupported(QDir::tempPath().toStdString());
-    std::string acl;
-    struct Case {
-        const char* name;
-        std::string cannot;           // why the case cannot be tried here
-        std::function<void()> setUp;  // of the folder's files
-        QStringList files;            // in the folder afterwards
-        std::function<void(const struct stat& before)> check;
+    const std::string other = QFile::encodeName(folder).toStdString() + "/other.pdf";
+    std::vector<sharedfile::Sharing> cases = sharedfile::Sharings(QDir::tempPath().toStdString());
+    const auto linkTo = [](const std::string& file) { ASSERT_EQ(::symlink("other.pdf", file.c_str()), 0); };
+    const auto stillALink = [other](const std::string& file, const struct stat&) {
+        EXPECT_TRUE(S_ISLNK(sharedfile::Lstat(file).st_mode));
+        EXPECT_EQ(PdfPageCount(QFile::decodeName(other.c_str())), 3);
     };
-    const auto isPdf = [](const QString& path) { EXPECT_EQ(PdfPageCount(path), 3) << path.toStdString(); };
-    const Case cases[] = {
-        {"a second hard link", "",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::link(reportName.constData(), otherName.constData()), 0);
-         },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat& before) {
-             EXPECT_EQ(Stat(report).st_ino, before.st_ino);
-             EXPECT_EQ(Stat(report).st_nlink, 2u);
-             isPdf(report);
-             isPdf(other);
-         }},
-        {"a link to no file yet", "",
-         [&] { ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0); },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
-             EXPECT_TRUE(S_ISREG(Stat(other).st_mode));
-             isPdf(other);
-         }},
-        {"a link to a file", "",
-         [&] {
-             WriteOld(other);
-             ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0);
-         },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
-             isPdf(other);
-         }},
-        {"another user's file", "",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::chown(reportName.constData(), 12345, 12345), 0);
-             ASSERT_EQ(::chmod(reportName.constData(), 0664), 0);
-         },
-         {"report.pdf"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(report);
-             EXPECT_EQ(after.st_ino, before.st_ino);
-             EXPECT_EQ(after.st_uid, 12345u);
-             EXPECT_EQ(after.st_gid, 12345u);
-             EXPECT_EQ(after.st_mode & 07777, 0664u);
-             isPdf(report);
-         }},
-        {"an access list", noAttributes,
-         [&] {
-             WriteOld(report);
-             ASSERT_TRUE(sharedfile::AddAccessList(reportName.toStdString()));
-             acl = sharedfile::AccessList(reportName.toStdString());
-             ASSERT_NE(acl.find("user:12345:rw-"), std::string::npos) << acl;
-         },
-         {"report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_EQ(sharedfile::AccessList(reportName.toStdString()), acl);
-             isPdf(report);
-         }},
-        {"an extended attribute", noAttributes,
-         [&] {
-             WriteOld(report);
-             ASSERT_TRUE(sharedfile::AddAttribute(reportName.toStdString()));
-         },
-         {"report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_EQ(sharedfile::Attribute(reportName.toStdString()), "y");
-             isPdf(report);
-         }},
-        {"a plain file of the user's own, in another group", "",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::chown(reportName.constData(), ::geteuid(), 12345), 0);
-             ASSERT_EQ(::chmod(reportName.constData(), 0640), 0);
-         },
-         {"report.pdf"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(report);
-             EXPECT_NE(after.st_ino, before.st_ino);  // replaced
-             EXPECT_EQ(after.st_gid, 12345u);
-             EXPECT_EQ(after.st_mode & 07777, 0640u);
-             isPdf(report);
-         }},
-    };
+    cases.push_back({"a link to no file yet", "",
+                     [linkTo](const std::string& file) {
+                         ASSERT_EQ(::unlink(file.c_str()), 0);
+                         linkTo(file);
+                     },
+                     {"other.pdf"}, stillALink});
+    cases.push_back({"a link to a file", "",
+                     [linkTo, other](const std::string& file) {
+                         ASSERT_EQ(::rename(file.c_str(), other.c_str()), 0);
+                         linkTo(file);
+                     },
+                     {"other.pdf"}, stillALink});
     std::string notTried;
-    for (const Case& c : cases) {
+    for (const sharedfile::Sharing& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.cannot.empty()) {
             notTried += std::string(c.name) + ": " + c.cannot + "; ";
@@ -545,13 +467,19 @@ TEST_F(PointPrintTest, PrintingOverAnExistingFileKeepsItsLinksOwnerGroupAndAttri
         }
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
-        c.setUp();
+        WriteOld(report);
+        c.setUp(QFile::encodeName(report).toStdString());
         const struct stat before = Stat(report);
         PrintPdf({}, report);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         messages.clear();
-        EXPECT_EQ(Entries(folder), c.files);
-        c.check(before);
+        QStringList files{QStringLiteral("report.pdf")};
+        for (const std::string& name : c.others)
+            files << QString::fromStdString(name);
+        files.sort();
+        EXPECT_EQ(Entries(folder), files);
+        EXPECT_EQ(PdfPageCount(report), 3);
+        c.check(QFile::encodeName(report).toStdString(), before);
     }
     EXPECT_EQ(Entries(QDir::tempPath()), QStringList{QStringLiteral("out")});
     if (!notTried.empty())
