@@ -107,7 +107,7 @@ bool CCrevonDoc::OnSaveDocument(const std::string& path)
             Serialize(ar);
             ok = ar.Close();
         }
-        ok = ok && writer.Commit();
+        ok = ok && writer.CommitKeepingTarget();
     }
     if (!ok) {
         ShowMessage(DOC_TEXT_SAVE_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
@@ -135,8 +135,8 @@ bool CCrevonDoc::DoSave(const std::string& path, bool replace)
             return false;
     }
     BeginWaitCursor();
-    // The file is replaced as a whole, so a failed save leaves any file of
-    // that name as it was and nothing needs removing.
+    // A failed save leaves any file of that name with its old contents (see
+    // OnSaveDocument), so nothing needs removing.
     const int cleanDepth = m_cleanDepth;
     const bool ok = OnSaveDocument(newName);
     EndWaitCursor();

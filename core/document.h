@@ -51,9 +51,13 @@ public:
     bool OnOpenDocument(const std::string& path);
     // The same from an archive already opened on path.
     bool OnOpenDocument(CArchive& ar, const std::string& path);
-    // Writes the document to path as a whole: a new file beside it, flushed
-    // and renamed over it. On failure the old file is untouched and a
-    // message says so. On success the document counts as unmodified.
+    // Writes the document into a new file beside path (a link: beside the
+    // file it points to), which then takes the file's place: renamed over
+    // it, or, where a rename would lose something of the file as others see
+    // it (another name, owner, access list...), written into it (see
+    // AtomicFileWriter::CommitKeepingTarget). On failure the file keeps its
+    // old contents and "保存文件失败！" says so. On success the document
+    // counts as unmodified.
     bool OnSaveDocument(const std::string& path);
     // Save with the prompt: no path given (empty) asks for a name, proposing
     // the document's path or its title. With replace the name becomes the

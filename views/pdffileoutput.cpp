@@ -73,8 +73,7 @@ bool PdfFileOutput::Commit()
     if (!PdfEndsWhole(printed))
         return false;
     printed.close();
-    if (m_copy.empty() && m_replace.KeepsTarget())
-        return m_replace.Commit();
-    return WriteFileInPlace(QFile::encodeName(printed.fileName()).toStdString(),
-                            QFile::encodeName(m_target).toStdString());
+    if (m_copy.empty())
+        return m_replace.CommitKeepingTarget();
+    return WriteFileInPlace(m_copy, QFile::encodeName(m_target).toStdString());
 }

@@ -5,11 +5,12 @@
 // only once it is known whole. The fresh file is made beside the chosen
 // one when that is a file (or none yet). It is renamed onto the chosen
 // file only when nothing of that file is lost so (a plain file of a single
-// name, this user's, whose group and mode the fresh file takes); otherwise
-// (another link to it, another owner, a link to it, a device, a pipe) the
-// whole document is written into the chosen file itself, with every write
-// checked. A device or pipe gets the document printed into the temporary
-// folder.
+// name, this user's, whose group, mode and extended attributes, its access
+// list among them, the fresh file takes); otherwise (another link to it,
+// another owner, a link to it, a device, a pipe) the whole document is
+// written into the chosen file itself, with every write checked, and a
+// file keeps its old contents when that write fails (WriteFileInPlace). A
+// device or pipe gets the document printed into the temporary folder.
 
 #include <QString>
 #include <string>

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -10,10 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomicfile.h"
 #include "crevonappcore.h"
 #include "document.h"
 #include "failingstream.h"
 #include "samplegen.h"
+#include "sharedfile.h"
 
 namespace {
 
@@ -599,6 +602,102 @@ TEST_F(DocumentTest, SaveThroughALinkReplacesTheLinkedFile)
     ASSERT_EQ(lstat(Path("link.trb").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(ReadFileBytes(Path("start.trb")), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+}
+
+// A save over a file that others share keeps that file as they see it: its
+// other names, owner, group, access list and attributes. Only a plain file
+// of the user's own, with nothing a new file would not carry, is replaced.
+TEST_F(DocumentTest, SavingOverASharedFileKeepsItAsOthersSeeIt)
+{
+    const std::string folder = Path("shared"), file = folder + "/data.trb";
+    std::string notTried;
+    for (const sharedfile::Sharing& sharing : sharedfile::Sharings(dir)) {
+        SCOPED_TRACE(sharing.name);
+        if (!sharing.cannot.empty()) {
+            notTried += std::string(sharing.name) + ": " + sharing.cannot + "; ";
+            continue;
+        }
+        ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+        OpenSample(2, "shared/data.trb");
+        sharing.setUp(file);
+        const struct stat before = sharedfile::Lstat(file);
+        doc.ReplaceMember(0, doc.m_current.members[1]);
+        doc.SetModifiedFlag(true);
+        ASSERT_TRUE(doc.OnFileSave());
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(ReadFileBytes(file), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+        std::vector<std::string> files = sharing.others;
+        files.push_back("data.trb");
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(sharedfile::Names(folder), files);
+        sharing.check(file, before);
+    }
+    if (!notTried.empty())
+        GTEST_SKIP() << "not tried: " << notTried;
+}
+
+// In a shared folder with the sticky bit a user may write into a
+// colleague's file but not replace it: the save goes into the file.
+TEST_F(DocumentTest, SavingIntoAColleaguesFileInAStickyFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "taking another user's identity needs root";
+    sharedfile::OpenTheWayThrough(dir.substr(0, dir.size() - 1));
+    const std::string folder = Path("sticky"), file = folder + "/data.trb";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 01777), 0);
+    OpenSample(2, "sticky/data.trb");
+    ASSERT_EQ(chmod(file.c_str(), 0666), 0);
+    const struct stat before = sharedfile::Lstat(file);
+    const auto edit = [&] {
+        doc.ReplaceMember(0, doc.m_current.members[1]);
+        doc.SetModifiedFlag(true);
+    };
+
+    const int saved = sharedfile::AsAnotherUser(folder, [&] {
+        edit();
+        return doc.OnFileSave() && host.messages.empty() ? 0 : 1;
+    });
+    if (saved == sharedfile::kCannotReach)
+        GTEST_SKIP() << "no unprivileged user reaches the test's folder";
+    EXPECT_EQ(saved, 0) << "the save failed";
+    const struct stat after = sharedfile::Lstat(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    edit();
+    ASSERT_TRUE(doc.DoSave(Path("expected.trb"), false));
+    EXPECT_EQ(ReadFileBytes(file), ReadFileBytes(Path("expected.trb")));
+    EXPECT_EQ(sharedfile::Names(folder), std::vector<std::string>{"data.trb"});
+}
+
+// A write into the file that fails part way (here at a file-size limit)
+// puts the old contents back and fails the save, whether the room was
+// reserved with fallocate or found free by fstatvfs.
+TEST_F(DocumentTest, AWriteIntoTheFileFailingPartWayPutsTheOldContentsBack)
+{
+    for (const bool withoutFallocate : {false, true}) {
+        SCOPED_TRACE(withoutFallocate ? "without fallocate" : "with fallocate");
+        const std::string folder = Path("linked"), file = folder + "/data.trb", other = folder + "/other.trb";
+        ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+        host.messages.clear();
+        OpenSample(1, "linked/data.trb");
+        ASSERT_EQ(link(file.c_str(), other.c_str()), 0);  // so the save writes into the file
+        const Bytes before = ReadFileBytes(file);
+        ASSERT_TRUE(doc.ReplaceDataSet(Sample(4, 3, 21, true)));
+        doc.SetModifiedFlag(true);
+
+        sharedfile::FileSizeLimit limit(before.size() + 1000);
+        SetInPlaceWriteSeam({withoutFallocate, [&] { ASSERT_TRUE(limit.Apply()); }});
+        const bool saved = doc.OnFileSave();
+        SetInPlaceWriteSeam({});
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(host.messages, std::vector<std::string>{"保存文件失败！"});
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(ReadFileBytes(file), before);
+        EXPECT_EQ(sharedfile::Lstat(file).st_nlink, 2u);
+        EXPECT_EQ(sharedfile::Names(folder), (std::vector<std::string>{"data.trb", "other.trb"}));
+    }
 }
 
 TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndReports)

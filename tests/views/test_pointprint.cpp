@@ -13,15 +13,12 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <functional>
 
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include "atomicfile.h"
 #include "crevonappcore.h"
 #include "datalistview.h"
 #include "document.h"
@@ -33,6 +30,7 @@
 #include "printsettings.h"
 #include "printstatusdlg.h"
 #include "samplegen.h"
+#include "sharedfile.h"
 
 namespace {
 
@@ -379,14 +377,11 @@ TEST_F(PointPrintTest, AWriteThatFailsIsReportedAndLeavesNoFileCutShort)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("the previous report");
     old.close();
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit full{20000, limit.rlim_max};
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
-    PrintPdf({}, path);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, signal);
+    {
+        sharedfile::FileSizeLimit full(20000);
+        ASSERT_TRUE(full.Apply());
+        PrintPdf({}, path);
+    }
     ASSERT_EQ(messages, QStringList{QStringLiteral("无法打印到 %1。").arg(path)});
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "the previous report");
@@ -437,97 +432,85 @@ QStringList Entries(const QString& folder)
 
 // A print over an existing file keeps what a rename would lose: the other
 // names of the file, a link and what it points to, the file's owner and
-// group. Only a plain file of the user's own is replaced by a new one.
-TEST_F(PointPrintTest, PrintingOverAnExistingFileKeepsItsLinksOwnerAndGroup)
+// group, its access list and attributes. Only a plain file of the user's
+// own is replaced by a new one.
+TEST_F(PointPrintTest, PrintingOverAnExistingFileKeepsItsLinksOwnerGroupAndAttributes)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "changing a file's owner needs root";
     Load(1, 12);
     const QString folder = QDir::temp().filePath(QStringLiteral("out"));
     const QString report = folder + QStringLiteral("/report.pdf");
-    const QString other = folder + QStringLiteral("/other.pdf");
-    const QByteArray reportName = QFile::encodeName(report), otherName = QFile::encodeName(other);
-    struct Case {
-        const char* name;
-        std::function<void()> setUp;  // of the folder's files
-        QStringList files;            // in the folder afterwards
-        std::function<void(const struct stat& before)> check;
+    const std::string other = QFile::encodeName(folder).toStdString() + "/other.pdf";
+    std::vector<sharedfile::Sharing> cases = sharedfile::Sharings(QDir::tempPath().toStdString());
+    const auto linkTo = [](const std::string& file) { ASSERT_EQ(::symlink("other.pdf", file.c_str()), 0); };
+    const auto stillALink = [other](const std::string& file, const struct stat&) {
+        EXPECT_TRUE(S_ISLNK(sharedfile::Lstat(file).st_mode));
+        EXPECT_EQ(PdfPageCount(QFile::decodeName(other.c_str())), 3);
     };
-    const auto isPdf = [](const QString& path) { EXPECT_EQ(PdfPageCount(path), 3) << path.toStdString(); };
-    const Case cases[] = {
-        {"a second hard link",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::link(reportName.constData(), otherName.constData()), 0);
-         },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat& before) {
-             EXPECT_EQ(Stat(report).st_ino, before.st_ino);
-             EXPECT_EQ(Stat(report).st_nlink, 2u);
-             isPdf(report);
-             isPdf(other);
-         }},
-        {"a link to no file yet",
-         [&] { ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0); },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
-             EXPECT_TRUE(S_ISREG(Stat(other).st_mode));
-             isPdf(other);
-         }},
-        {"a link to a file",
-         [&] {
-             WriteOld(other);
-             ASSERT_EQ(::symlink("other.pdf", reportName.constData()), 0);
-         },
-         {"other.pdf", "report.pdf"},
-         [&](const struct stat&) {
-             EXPECT_TRUE(S_ISLNK(Stat(report).st_mode));
-             isPdf(other);
-         }},
-        {"another user's file",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::chown(reportName.constData(), 12345, 12345), 0);
-             ASSERT_EQ(::chmod(reportName.constData(), 0664), 0);
-         },
-         {"report.pdf"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(report);
-             EXPECT_EQ(after.st_ino, before.st_ino);
-             EXPECT_EQ(after.st_uid, 12345u);
-             EXPECT_EQ(after.st_gid, 12345u);
-             EXPECT_EQ(after.st_mode & 07777, 0664u);
-             isPdf(report);
-         }},
-        {"a plain file of the user's own, in another group",
-         [&] {
-             WriteOld(report);
-             ASSERT_EQ(::chown(reportName.constData(), ::geteuid(), 12345), 0);
-             ASSERT_EQ(::chmod(reportName.constData(), 0640), 0);
-         },
-         {"report.pdf"},
-         [&](const struct stat& before) {
-             const struct stat after = Stat(report);
-             EXPECT_NE(after.st_ino, before.st_ino);  // replaced
-             EXPECT_EQ(after.st_gid, 12345u);
-             EXPECT_EQ(after.st_mode & 07777, 0640u);
-             isPdf(report);
-         }},
-    };
-    for (const Case& c : cases) {
+    cases.push_back({"a link to no file yet", "",
+                     [linkTo](const std::string& file) {
+                         ASSERT_EQ(::unlink(file.c_str()), 0);
+                         linkTo(file);
+                     },
+                     {"other.pdf"}, stillALink});
+    cases.push_back({"a link to a file", "",
+                     [linkTo, other](const std::string& file) {
+                         ASSERT_EQ(::rename(file.c_str(), other.c_str()), 0);
+                         linkTo(file);
+                     },
+                     {"other.pdf"}, stillALink});
+    std::string notTried;
+    for (const sharedfile::Sharing& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!c.cannot.empty()) {
+            notTried += std::string(c.name) + ": " + c.cannot + "; ";
+            continue;
+        }
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
-        c.setUp();
+        WriteOld(report);
+        c.setUp(QFile::encodeName(report).toStdString());
         const struct stat before = Stat(report);
         PrintPdf({}, report);
         EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
         messages.clear();
-        EXPECT_EQ(Entries(folder), c.files);
-        c.check(before);
+        QStringList files{QStringLiteral("report.pdf")};
+        for (const std::string& name : c.others)
+            files << QString::fromStdString(name);
+        files.sort();
+        EXPECT_EQ(Entries(folder), files);
+        EXPECT_EQ(PdfPageCount(report), 3);
+        c.check(QFile::encodeName(report).toStdString(), before);
     }
     EXPECT_EQ(Entries(QDir::tempPath()), QStringList{QStringLiteral("out")});
+    if (!notTried.empty())
+        GTEST_SKIP() << "not tried: " << notTried;
+}
+
+// A write into the file that fails part way (here at a file-size limit)
+// puts the previous report back and is reported, whether the room was
+// reserved with fallocate or found free by fstatvfs.
+TEST_F(PointPrintTest, AWriteIntoTheFileFailingPartWayPutsThePreviousReportBack)
+{
+    Load(1, 12);
+    const QString folder = QDir::temp().filePath(QStringLiteral("out"));
+    const QString report = folder + QStringLiteral("/report.pdf"), other = folder + QStringLiteral("/other.pdf");
+    for (const bool withoutFallocate : {false, true}) {
+        SCOPED_TRACE(withoutFallocate ? "without fallocate" : "with fallocate");
+        ASSERT_TRUE(sharedfile::MakeFreshFolder(folder.toStdString()));
+        WriteOld(report);
+        ASSERT_EQ(::link(QFile::encodeName(report).constData(), QFile::encodeName(other).constData()), 0);
+        messages.clear();
+        sharedfile::FileSizeLimit limit(20000);
+        SetInPlaceWriteSeam({withoutFallocate, [&] { ASSERT_TRUE(limit.Apply()); }});
+        PrintPdf({}, report);
+        SetInPlaceWriteSeam({});
+        EXPECT_EQ(messages, QStringList{QStringLiteral("无法打印到 %1。").arg(report)});
+        QFile old(other);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), "the previous report");
+        EXPECT_EQ(Stat(report).st_nlink, 2u);
+        EXPECT_EQ(Entries(folder), (QStringList{QStringLiteral("other.pdf"), QStringLiteral("report.pdf")}));
+    }
 }
 
 // In a shared folder with the sticky bit a user may write into a file of
@@ -538,9 +521,7 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     if (::geteuid() != 0)
         GTEST_SKIP() << "taking another user's identity needs root";
     Load(1, 12);
-    // The user of the print must reach the folder.
-    for (const QString& up : {QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
-        ::chmod(QFile::encodeName(up).constData(), Stat(up).st_mode | 0001);
+    sharedfile::OpenTheWayThrough(QDir::tempPath().toStdString());
     const QString folder = QDir::temp().filePath(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
@@ -549,23 +530,13 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), 0666), 0);
     const struct stat before = Stat(report);
 
-    constexpr uid_t kNobody = 65534;
-    constexpr int kCannotReach = 77;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0
-            || ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
-            ::_exit(kCannotReach);
+    const int printed = sharedfile::AsAnotherUser(QFile::encodeName(folder).toStdString(), [&] {
         PrintPdf({}, report);
-        ::_exit(messages.isEmpty() ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotReach)
+        return messages.isEmpty() ? 0 : 1;
+    });
+    if (printed == sharedfile::kCannotReach)
         GTEST_SKIP() << "no unprivileged user reaches the test's folder";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the print reported a failure";
+    EXPECT_EQ(printed, 0) << "the print reported a failure";
     const struct stat after = Stat(report);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);
