@@ -49,14 +49,15 @@ public:
     // The display-settings file (displaysettings.h). Reading fills the record
     // and answers true when the file was found with its tag; fields it does
     // not hold keep their values. Writing replaces the file; false when it
-    // could not be written.
+    // could not be written (told as settingsfile.h says).
     static bool ReadDisplaySettings(DisplaySettings* settings);
     static bool WriteDisplaySettings(const DisplaySettings* settings);
 
     // The print-settings file (printsettings.h). Reading overlays what the
     // file holds on the record and brings it into range; true when the file
     // was found with its tag, otherwise the record is untouched. Writing
-    // replaces the file; a failure is not reported.
+    // replaces the file; a failure is told as settingsfile.h says, not
+    // returned.
     static bool ReadPrintSettings(PrintSettings* settings);
     static void WritePrintSettings(const PrintSettings* settings);
 

@@ -1,8 +1,10 @@
 #include "settingsfile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,25 +12,84 @@
 
 #include "atomicfile.h"
 
-std::string GetTempFolder()
+namespace {
+
+MessagePort* g_settingsMessages = nullptr;
+// The settings files whose failure to be stored was told in this run.
+std::set<std::string> g_toldFiles;
+
+// Makes the user's own folder when it is missing (mkdir never follows a
+// link in its place) and answers whether it may be used: a real folder,
+// not a link, owned by this user and closed to everyone else.
+bool IsOwnPrivateFolder(const std::string& folder)
+{
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+           && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+// The temporary folder with a trailing separator, whether or not it may be
+// used: $TMPDIR when set, else the user's own folder under /tmp (`own`).
+std::string TempFolderPlace(bool& own)
 {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = (tmp != nullptr && *tmp != '\0') ? tmp : "/tmp";
+    own = tmp == nullptr || *tmp == '\0';
+    std::string folder = own ? GetOwnTempFolderPath() : tmp;
     if (folder.back() != '/')
         folder += '/';
     return folder;
 }
 
+// The settings file's path, whether or not its folder may be used.
+std::string SettingsFileName(const std::string& baseName)
+{
+    bool own = false;
+    return TempFolderPlace(own) + baseName + ".ini";
+}
+
+void TellNotStored(const std::string& baseName)
+{
+    const std::string path = SettingsFileName(baseName);
+    if (g_settingsMessages == nullptr || !g_toldFiles.insert(path).second)
+        return;
+    g_settingsMessages->ShowMessage(SETTINGS_TEXT_NOT_STORED + path, DOC_MB_OK | DOC_MB_ICONERROR);
+}
+
+}  // namespace
+
+std::string GetOwnTempFolderPath()
+{
+    return "/tmp/crevon-" + std::to_string(::geteuid());
+}
+
+std::string GetTempFolder()
+{
+    bool own = false;
+    const std::string folder = TempFolderPlace(own);
+    return own && !IsOwnPrivateFolder(GetOwnTempFolderPath()) ? std::string() : folder;
+}
+
 std::string GetSettingsFilePath(const std::string& baseName)
 {
-    return GetTempFolder() + baseName + ".ini";
+    const std::string folder = GetTempFolder();
+    return folder.empty() ? std::string() : folder + baseName + ".ini";
+}
+
+void SetSettingsMessagePort(MessagePort* port)
+{
+    g_settingsMessages = port;
+    g_toldFiles.clear();
 }
 
 bool ReadSettingsFile(const std::string& baseName, std::vector<uint8_t>& record, size_t maxRecord)
 {
-    // The temporary folder is shared: open no link, and nothing that is not
-    // a plain file (a planted pipe would block the read).
     const std::string path = GetSettingsFilePath(baseName);
+    if (path.empty())
+        return false;
+    // Open no link, and nothing that is not a plain file (a planted pipe
+    // would block the read).
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -64,5 +125,9 @@ bool WriteSettingsFile(const std::string& baseName, const void* record, size_t s
     bytes.insert(bytes.end(), p, p + size);
     // A few bytes of preferences, rewritten at every change: replaced whole,
     // but without waiting for the disk (a reader takes a lost file as none).
-    return WriteFileAtomically(GetSettingsFilePath(baseName), bytes.data(), bytes.size(), false);
+    const std::string path = GetSettingsFilePath(baseName);
+    if (!path.empty() && WriteFileAtomically(path, bytes.data(), bytes.size(), false))
+        return true;
+    TellNotStored(baseName);
+    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// Settings files in the temporary folder: a 30-byte tag field holding the
-// file's own base name as NUL-terminated text (the rest of the field zero),
-// then the raw little-endian settings record. A reader accepts a file only
+// Settings files in the user's temporary folder: a 30-byte tag field
+// holding the file's own base name as NUL-terminated text (the rest of the
+// field zero), then the raw little-endian settings record. A reader accepts a file only
 // when the tag text, up to its first NUL, equals the expected base name.
 
 #include <cstddef>
@@ -10,14 +10,31 @@
 #include <vector>
 
 #include "archive.h"   // StoreLE / LoadLE
+#include "docports.h"
 
 constexpr size_t SETTINGS_TAG_SIZE = 30;
 
-// The temporary folder ($TMPDIR, else /tmp) with a trailing separator.
+// Told, followed by the file's path, when a settings file cannot be stored.
+constexpr const char* SETTINGS_TEXT_NOT_STORED = "无法保存设置文件：";
+
+// The user's own folder under /tmp, "/tmp/crevon-<effective user id>"
+// (no trailing separator), whether or not it exists.
+std::string GetOwnTempFolderPath();
+
+// The user's temporary folder with a trailing separator: $TMPDIR when set
+// and not empty; else the user's own folder under /tmp, made (mode 0700)
+// when missing and used only when it is a real folder, not a link, owned by
+// this user and closed to group and others. "" when that folder is refused:
+// nothing is then to be read or written there.
 std::string GetTempFolder();
 
-// The temporary folder followed by baseName and ".ini".
+// The temporary folder followed by baseName and ".ini"; "" when the folder
+// is refused.
 std::string GetSettingsFilePath(const std::string& baseName);
+
+// The port that tells the user a settings file could not be stored: each
+// file at most once until the port is set again. None: nothing is told.
+void SetSettingsMessagePort(MessagePort* port);
 
 // Reads the file of baseName. False when it is missing, not a regular file,
 // shorter than the tag or carries another tag; otherwise true with `record`
@@ -26,6 +43,7 @@ std::string GetSettingsFilePath(const std::string& baseName);
 bool ReadSettingsFile(const std::string& baseName, std::vector<uint8_t>& record, size_t maxRecord);
 
 // Writes the tag and the record as the new file of baseName, atomically.
+// False, told through the message port, when it cannot be stored.
 bool WriteSettingsFile(const std::string& baseName, const void* record, size_t size);
 
 // Loads the little-endian field of type T at offset of a record that was

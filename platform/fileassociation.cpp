@@ -112,9 +112,42 @@ QString XmlEscape(const QString& text)
     return text.toHtmlEscaped();
 }
 
-void RunTool(const QString& tool, const QStringList& args)
+constexpr char kMimeTool[] = "update-mime-database";
+constexpr char kDesktopTool[] = "update-desktop-database";
+
+bool HasTool(const char* tool)
 {
-    const QString program = QStandardPaths::findExecutable(tool);
+    return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
+}
+
+// Whether the compiled MIME database maps "*<ext>" to the type: a line
+// "weight:type:glob[:flags]" of its globs2.
+bool MimeDatabaseKnows(const QString& ext, const QString& mime)
+{
+    bool ok = false;
+    const QString globs = QString::fromUtf8(ReadAll(DataHome() + QStringLiteral("/mime/globs2"), &ok));
+    const QStringList lines = globs.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char(':'));
+        if (fields.size() >= 3 && fields[1] == mime && fields[2] == QLatin1Char('*') + ext)
+            return true;
+    }
+    return false;
+}
+
+// Whether the applications' cache lists the entry for the type.
+bool DesktopDatabaseKnows(const QString& mime, const QString& entryName)
+{
+    bool ok = false;
+    const QString cache = QString::fromUtf8(ReadAll(DataHome() + QStringLiteral("/applications/mimeinfo.cache"), &ok));
+    return ok && KeyValue(cache, QStringLiteral("[MIME Cache]"), mime)
+                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)
+                     .contains(entryName);
+}
+
+void RunTool(const char* tool, const QStringList& args)
+{
+    const QString program = QStandardPaths::findExecutable(QString::fromLatin1(tool));
     if (program.isEmpty())
         return;
     QProcess process;
@@ -206,7 +239,13 @@ bool IsFileTypeRegistered(const QString& ext, const QString& typeName, const QSt
     if (!types.contains(MimeTypeName(typeName)))
         return false;
     const QString list = QString::fromUtf8(ReadAll(MimeAppsListPath(), &ok));
-    return ok && KeyValue(list, QString::fromLatin1(kDefaultGroup), MimeTypeName(typeName)) == DesktopFileName(typeName);
+    if (!ok || KeyValue(list, QString::fromLatin1(kDefaultGroup), MimeTypeName(typeName)) != DesktopFileName(typeName))
+        return false;
+    // A desktop database that never learned the type (its tool was missing
+    // when the files were written) is taught once its tool is there.
+    if (!MimeDatabaseKnows(ext, MimeTypeName(typeName)) && HasTool(kMimeTool))
+        return false;
+    return DesktopDatabaseKnows(MimeTypeName(typeName), DesktopFileName(typeName)) || !HasTool(kDesktopTool);
 }
 
 bool RegisterFileType(const QString& ext, const QString& exePath, const QString& typeName,
@@ -249,7 +288,7 @@ bool RegisterFileType(const QString& ext, const QString& exePath, const QString&
         list = SetKeyValue(list, QString::fromLatin1(kAddedGroup), mime, DesktopFileName(typeName) + QLatin1Char(';') + added);
     written = WriteAll(MimeAppsListPath(), list.toUtf8()) && written;
 
-    RunTool(QStringLiteral("update-mime-database"), {DataHome() + QStringLiteral("/mime")});
-    RunTool(QStringLiteral("update-desktop-database"), {DataHome() + QStringLiteral("/applications")});
+    RunTool(kMimeTool, {DataHome() + QStringLiteral("/mime")});
+    RunTool(kDesktopTool, {DataHome() + QStringLiteral("/applications")});
     return written;
 }

@@ -23,8 +23,10 @@ QString ExecValue(const QString& exePath);
 
 }  // namespace FileAssociation
 
-// True when the package, the desktop entry and the default all exist and
-// the entry names exactly this executable.
+// True when the package, the desktop entry and the default all exist, the
+// entry names exactly this executable, and the desktop's databases (the
+// compiled MIME database and the applications' cache) know the type, as
+// far as their update tools are on the PATH to teach them.
 bool IsFileTypeRegistered(const QString& ext, const QString& typeName, const QString& exePath);
 
 // (Re)writes the three files and refreshes the desktop's databases when

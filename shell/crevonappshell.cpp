@@ -20,6 +20,7 @@
 #include "messagebox.h"
 #include "qtclipboardport.h"
 #include "resstrings.h"
+#include "settingsfile.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ QString DocName()
 CCrevonAppShell::CCrevonAppShell()
 {
     g_app = this;
+    SetSettingsMessagePort(this);
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -71,8 +73,10 @@ CCrevonAppShell::~CCrevonAppShell()
     m_pMainWnd.reset();
     if (CCrevonAppCore::GetClipboard() == m_pClipboard.get())
         CCrevonAppCore::SetClipboard(nullptr);
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        SetSettingsMessagePort(nullptr);
+    }
 }
 
 CCrevonAppShell* CCrevonAppShell::GetApp()

@@ -12,6 +12,8 @@
 
 #include "crevonappcore.h"
 #include "displaysettings.h"
+#include "printsettings.h"
+#include "privatetmp.h"
 #include "settingsfile.h"
 
 namespace {
@@ -72,8 +74,6 @@ TEST(SettingsFile, TempFolderComesFromTmpdirWithTrailingSeparator)
     setenv("TMPDIR", "/some/where", 1);
     EXPECT_EQ(GetTempFolder(), "/some/where/");
     EXPECT_EQ(GetSettingsFilePath("QEL_TRB1_BMP_001"), "/some/where/QEL_TRB1_BMP_001.ini");
-    unsetenv("TMPDIR");
-    EXPECT_EQ(GetTempFolder(), "/tmp/");
     setenv("TMPDIR", (saved + "/").c_str(), 1);
     EXPECT_EQ(GetTempFolder(), saved + "/");
     setenv("TMPDIR", saved.c_str(), 1);
@@ -168,6 +168,107 @@ TEST(DisplaySettingsFile, UnwritableFolderReportsFailureAndLeavesNoFile)
         DisplaySettings back;
         EXPECT_TRUE(CCrevonAppCore::ReadDisplaySettings(&back));
         ExpectSettings(back, VIEW_IMAGE, 1, 1);
+    }
+}
+
+// Records what the settings code tells the user.
+struct MessageRecorder : MessagePort {
+    std::vector<std::string> texts;
+    int ShowMessage(const std::string& text, unsigned) override
+    {
+        texts.push_back(text);
+        return 0;
+    }
+};
+
+TEST(SettingsFile, AFileThatCannotBeStoredIsToldOnceNamingIt)
+{
+    const std::string saved = std::getenv("TMPDIR");
+    const std::string missing = saved + "/missing";
+    MessageRecorder recorder;
+    SetSettingsMessagePort(&recorder);
+    setenv("TMPDIR", missing.c_str(), 1);
+    const DisplaySettings display;
+    const PrintSettings print;
+    EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&display));
+    EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&display));
+    CCrevonAppCore::WritePrintSettings(&print);
+    CCrevonAppCore::WritePrintSettings(&print);
+    setenv("TMPDIR", saved.c_str(), 1);
+    SetSettingsMessagePort(nullptr);
+    EXPECT_EQ(recorder.texts, (std::vector<std::string>{
+                                  std::string(SETTINGS_TEXT_NOT_STORED) + missing + "/QEL_TRB1_DISP_001.ini",
+                                  std::string(SETTINGS_TEXT_NOT_STORED) + missing + "/QEL_TRB1_PRINT_001.ini"}));
+}
+
+using namespace privatetmp;
+
+TEST(SettingsFile, TwoUsersEachKeepTheirOwnSettings)
+{
+    const std::string report = InPrivateTmp([]() -> std::string {
+        std::string report = AsUser(kUserA, []() -> std::string {
+            const DisplaySettings mine{VIEW_TABLE, 1, 9};
+            return CCrevonAppCore::WriteDisplaySettings(&mine) ? "" : "A cannot store";
+        });
+        report += AsUser(kUserB, []() -> std::string {
+            DisplaySettings s;
+            if (CCrevonAppCore::ReadDisplaySettings(&s))
+                return "B reads A's settings";
+            const DisplaySettings mine{VIEW_IMAGE, 3, 5};
+            if (!CCrevonAppCore::WriteDisplaySettings(&mine))
+                return "B cannot store";
+            return CCrevonAppCore::ReadDisplaySettings(&s) && s.viewMode == VIEW_IMAGE ? "" : "B lost its own";
+        });
+        report += AsUser(kUserA, []() -> std::string {
+            DisplaySettings s;
+            return CCrevonAppCore::ReadDisplaySettings(&s) && s.viewMode == VIEW_TABLE ? "" : "A lost its own";
+        });
+        for (uid_t uid : {kUserA, kUserB}) {
+            struct stat st;
+            if (lstat(OwnFolder(uid).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid
+                || (st.st_mode & 07777) != 0700)
+                report += " bad folder " + OwnFolder(uid);
+            if (lstat((OwnFolder(uid) + "/QEL_TRB1_DISP_001.ini").c_str(), &st) != 0 || st.st_uid != uid)
+                report += " no file of " + std::to_string(uid);
+        }
+        return report;
+    });
+    if (Skipped(report))
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
+}
+
+TEST(SettingsFile, AFolderNotTheUsersOwnIsRefused)
+{
+    enum Plant { LINK, OTHER_OWNER, OPEN_MODE };
+    for (Plant plant : {LINK, OTHER_OWNER, OPEN_MODE}) {
+        const std::string report = InPrivateTmp([plant]() -> std::string {
+            // A folder holding a settings file of B's that must not be read.
+            const std::string folder = plant == LINK ? "/tmp/elsewhere" : OwnFolder(kUserB);
+            const std::string file = folder + "/QEL_TRB1_DISP_001.ini";
+            const Bytes planted = Tag("QEL_TRB1_DISP_001") + Ints({VIEW_TABLE, 0, 0});
+            mkdir(folder.c_str(), 0700);
+            WriteRaw(file, planted);
+            const uid_t owner = plant == OTHER_OWNER ? kUserA : kUserB;
+            if (chown(folder.c_str(), owner, owner) != 0 || chown(file.c_str(), kUserB, kUserB) != 0
+                || chmod(folder.c_str(), plant == OPEN_MODE ? 0755 : plant == OTHER_OWNER ? 0777 : 0700) != 0
+                || (plant == LINK && symlink(folder.c_str(), OwnFolder(kUserB).c_str()) != 0))
+                return "cannot plant";
+            std::string report = AsUser(kUserB, []() -> std::string {
+                if (!GetTempFolder().empty())
+                    return "folder taken: " + GetTempFolder();
+                DisplaySettings s;
+                if (CCrevonAppCore::ReadDisplaySettings(&s))
+                    return "planted file read";
+                return CCrevonAppCore::WriteDisplaySettings(&s) ? "stored there" : "";
+            });
+            if (ReadRaw(file) != planted)
+                report += " planted file changed";
+            return report;
+        });
+        if (Skipped(report))
+            GTEST_SKIP() << report;
+        EXPECT_EQ(report, "") << "plant " << plant;
     }
 }
 

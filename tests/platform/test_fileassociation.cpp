@@ -158,3 +158,39 @@ TEST(FileAssociation, OpeningADataFileStartsThisExecutableWithIt)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(args.readAll()), exe + QLatin1Char('\n') + sample + QLatin1Char('\n'));
 }
+
+TEST(FileAssociation, ADesktopDatabaseThatMissedTheTypeIsTaughtOnceItsToolIsThere)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
+        GTEST_SKIP() << "shared-mime-info or desktop-file-utils missing";
+    const QString exe = Home() + QStringLiteral("/bin/crevon");
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+    const QString globs = data + QStringLiteral("/mime/globs2");
+    const QString cache = data + QStringLiteral("/applications/mimeinfo.cache");
+
+    // A first start without the tools writes the files; with nothing to
+    // run, later starts find nothing to do.
+    const QByteArray path = qgetenv("PATH");
+    const QString empty = Home() + QStringLiteral("/no-tools");
+    ASSERT_TRUE(QDir().mkpath(empty));
+    qputenv("PATH", empty.toUtf8());
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
+    qputenv("PATH", path);
+    EXPECT_FALSE(QFileInfo::exists(globs));
+
+    // With the tools on the PATH the next start teaches both databases.
+    EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe));
+    ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+    EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
+    EXPECT_TRUE(QFile(globs).open(QIODevice::ReadOnly));
+
+    // Either database losing the type is noticed on its own.
+    for (const QString& lost : {globs, cache}) {
+        ASSERT_TRUE(QFile::remove(lost));
+        EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe)) << lost.toStdString();
+        ASSERT_TRUE(RegisterFileType(kExt, exe, kType, {}, kDescription));
+        EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe)) << lost.toStdString();
+    }
+}

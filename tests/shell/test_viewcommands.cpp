@@ -51,6 +51,19 @@ TEST_F(ViewCommandTest, ModeCommandsSetTheModeMarkItAndWriteTheFile)
     EXPECT_EQ(Undos(), 0u);
 }
 
+TEST_F(ViewCommandTest, AModeThatCannotBeStoredIsToldOnceAndStillApplies)
+{
+    Load(1, 2);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp + "/missing");
+    messages.clear();
+    ASSERT_TRUE(Send(ID_VIEW_IMAGE));
+    ASSERT_TRUE(Send(ID_VIEW_TABLE));
+    qputenv("TMPDIR", tmp);
+    EXPECT_EQ(Doc()->m_display.viewMode, VIEW_TABLE);
+    EXPECT_EQ(messages, QStringList{"无法保存设置文件：" + QString::fromUtf8(tmp) + "/missing/QEL_TRB1_DISP_001.ini"});
+}
+
 TEST_F(ViewCommandTest, ZoomStepsStopAtTheirLimitsAndEveryZoomWritesTheFile)
 {
     Load(1, 2);
