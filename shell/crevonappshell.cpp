@@ -202,7 +202,17 @@ CCrevonDoc* CCrevonAppShell::OpenDocumentFileBase(const QString& path)
     const bool created = doc == nullptr;
     if (created && !(doc = CreateDocumentAndFrame()))
         return nullptr;
-    if (!doc->OnOpenDocument(full.toStdString())) {
+    const bool replacing = !m_bAppendOnOpen;
+    const unsigned loadsBefore = doc->GetLoadCount();
+    const std::string pathBefore = doc->GetPathName();
+    const bool opened = doc->OnOpenDocument(full.toStdString());
+    // "Store only the ticked part" was chosen for the data it was saved
+    // with: once a plain open has put other data (or none) in their place,
+    // saves store the whole data again. An append keeps the document, and
+    // with it the choice.
+    if (replacing && (doc->GetLoadCount() != loadsBefore || doc->GetPathName() != pathBefore))
+        m_bSaveCheckedOnly = 0;
+    if (!opened) {
         // A load that failed past the header left the document untitled.
         if (created)
             m_pMainWnd.reset();
@@ -269,6 +279,7 @@ void CCrevonAppShell::OnFileNew()
         return;
     doc->OnNewDocument();
     doc->SetTitle(DocName().toStdString());
+    m_bSaveCheckedOnly = 0;   // new data are stored whole until a prompt says otherwise
     doc->m_current.RemoveAll();
     MemberRecord member;
     QStringToGbkField(QString::fromUtf8(kNewMemberName), member.name);

@@ -73,6 +73,8 @@ public:
 
     QString m_strCmdLineRest;
     int m_bAppendOnOpen = 0;
+    // The last save prompt's "只保存勾选部分", for the data it was chosen
+    // for: New and a plain open (not an append) clear it.
     int m_bSaveCheckedOnly = 0;
     float m_fDefaultScale = 10.0f;
     int m_nDefaultSpan = 610;
