@@ -1,7 +1,7 @@
 // Closing the main window while a cell editor of either table is open: what
-// the editor holds (a time or a date picked, or typed text) is stored first,
-// as its own undo step, as before a command, and the save question then
-// asks about it. A picker left as it opened stores nothing and asks nothing.
+// the editor holds (a time picked or typed text) is stored first, as its own
+// undo step, as before a command, and the save question then asks about it.
+// A picker left as it opened ends storing nothing and asks nothing.
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -114,10 +114,13 @@ bool SameStamp(const DateTimeStamp& a, const DateTimeStamp& b)
 
 TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
 {
+    // A time picked and typed text wait in their editors until something
+    // ends them; a date picker stores each change at once and closes, so
+    // closing finds no date waiting.
     for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
-        for (Editor editor : {TIME_PICKER, DATE_PICKER, TEXT_EDITOR}) {
+        for (Editor editor : {TIME_PICKER, TEXT_EDITOR}) {
             SCOPED_TRACE(std::string(table == POINT_TABLE ? "point table, " : "member table, ") +
-                         (editor == TIME_PICKER ? "time" : editor == DATE_PICKER ? "date" : "text"));
+                         (editor == TIME_PICKER ? "time" : "text"));
             Start();
             const DateTimeStamp before = Stamp(table, Doc()->m_current);
             const QString name = Name(table, Doc()->m_current);
@@ -127,7 +130,9 @@ TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
                 edit->selectAll();
                 QTest::keyClicks(edit, kTyped);
             } else {
-                QTest::keyClick(opened, Qt::Key_Up);  // the first field: the hour, or the year
+                QTest::keyClick(opened, Qt::Key_Up);  // the first field: the hour
+                ASSERT_TRUE(opened->isVisible());
+                ASSERT_EQ(Undos(), 0u);
             }
 
             // Cancelled, the window stays: the edit is stored as its own
@@ -144,11 +149,7 @@ TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
             if (editor == TEXT_EDITOR) {
                 EXPECT_EQ(Name(table, Doc()->m_current), kTyped);
             } else {
-                EXPECT_FALSE(SameStamp(changed, before));
-                if (editor == TIME_PICKER)
-                    EXPECT_EQ(changed.hour, (before.hour + 1) % 24);
-                else
-                    EXPECT_EQ(changed.year, before.year + 1);
+                EXPECT_EQ(changed.hour, (before.hour + 1) % 24);
             }
             EXPECT_TRUE(Send(ID_EDIT_UNDO));
             EXPECT_TRUE(SameStamp(Stamp(table, Doc()->m_current), before));
@@ -180,15 +181,16 @@ TEST_F(CloseEditTest, APickerLeftAsItOpenedStoresNothingAndAsksNothing)
             Start();
             QWidget* opened = Open(table, editor);
             // The real close event, as the window's close button sends it:
-            // the picker ends storing nothing, so the document is not
-            // modified, no question comes and no file is written.
+            // the picker ends (hidden itself, not only with its window)
+            // storing nothing, so the document is not modified, no question
+            // comes and no file is written.
             messages.clear();
             answers = {IDCANCEL};
             QCloseEvent event;
             QApplication::sendEvent(frame, &event);
             EXPECT_TRUE(event.isAccepted());
+            EXPECT_TRUE(opened->isHidden());
             EXPECT_TRUE(messages.isEmpty());
-            EXPECT_FALSE(opened->isVisible());
             EXPECT_FALSE(QFile::exists(Path()));
             Restart();
         }
