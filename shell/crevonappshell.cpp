@@ -20,6 +20,7 @@
 #include "messagebox.h"
 #include "qtclipboardport.h"
 #include "resstrings.h"
+#include "sessionmanager.h"
 
 namespace {
 
@@ -166,6 +167,37 @@ void CCrevonAppShell::OnFrameClosed()
         m_pMainWnd->hide();
         m_pMainWnd.release()->deleteLater();
     }
+}
+
+void CCrevonAppShell::CommitData(SessionManagerPort& session)
+{
+    m_bSessionAnswered = false;
+    CCrevonDoc* doc = GetDocument();
+    if (doc)
+        doc->StoreOpenEdits();
+    if (!doc || !doc->IsModified()) {
+        m_bSessionAnswered = true;
+        return;
+    }
+    // Without leave to ask, the session ends without a question.
+    if (!session.allowsInteraction()) {
+        m_bSessionAnswered = true;
+        return;
+    }
+    // 取消, or a save that failed, keeps the session and the data.
+    m_bSessionAnswered = SaveModified();
+    if (!m_bSessionAnswered)
+        session.cancel();
+    session.release();
+}
+
+bool CCrevonAppShell::CloseForSessionEnd()
+{
+    if (!m_bSessionAnswered)
+        return false;
+    m_bSessionAnswered = false;
+    OnFrameClosed();
+    return true;
 }
 
 CCrevonDoc* CCrevonAppShell::OpenDocumentFile(const QString& path)
