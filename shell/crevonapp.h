@@ -10,4 +10,7 @@ class CCrevonApp : public QApplication, public CCrevonAppShell {
     Q_OBJECT
 public:
     CCrevonApp(int& argc, char** argv);
+
+protected:
+    bool event(QEvent* e) override;
 };

@@ -20,6 +20,7 @@
 #include "messagebox.h"
 #include "qtclipboardport.h"
 #include "resstrings.h"
+#include "sessionmanager.h"
 #include "settingsfile.h"
 
 namespace {
@@ -172,6 +173,37 @@ void CCrevonAppShell::OnFrameClosed()
     }
 }
 
+void CCrevonAppShell::CommitData(SessionManagerPort& session)
+{
+    m_bSessionAnswered = false;
+    CCrevonDoc* doc = GetDocument();
+    if (doc)
+        doc->StoreOpenEdits();
+    if (!doc || !doc->IsModified()) {
+        m_bSessionAnswered = true;
+        return;
+    }
+    // Without leave to ask, the session ends without a question.
+    if (!session.allowsInteraction()) {
+        m_bSessionAnswered = true;
+        return;
+    }
+    // 取消, or a save that failed, keeps the session and the data.
+    m_bSessionAnswered = SaveModified();
+    if (!m_bSessionAnswered)
+        session.cancel();
+    session.release();
+}
+
+bool CCrevonAppShell::CloseForSessionEnd()
+{
+    if (!m_bSessionAnswered)
+        return false;
+    m_bSessionAnswered = false;
+    OnFrameClosed();
+    return true;
+}
+
 CCrevonDoc* CCrevonAppShell::OpenDocumentFile(const QString& path)
 {
     QString name = path;
@@ -206,7 +238,17 @@ CCrevonDoc* CCrevonAppShell::OpenDocumentFileBase(const QString& path)
     const bool created = doc == nullptr;
     if (created && !(doc = CreateDocumentAndFrame()))
         return nullptr;
-    if (!doc->OnOpenDocument(full.toStdString())) {
+    const bool replacing = !m_bAppendOnOpen;
+    const unsigned loadsBefore = doc->GetLoadCount();
+    const std::string pathBefore = doc->GetPathName();
+    const bool opened = doc->OnOpenDocument(full.toStdString());
+    // "Store only the ticked part" was chosen for the data it was saved
+    // with: once a plain open has put other data (or none) in their place,
+    // saves store the whole data again. An append keeps the document, and
+    // with it the choice.
+    if (replacing && (doc->GetLoadCount() != loadsBefore || doc->GetPathName() != pathBefore))
+        m_bSaveCheckedOnly = 0;
+    if (!opened) {
         // A load that failed past the header left the document untitled.
         if (created)
             m_pMainWnd.reset();
@@ -273,6 +315,7 @@ void CCrevonAppShell::OnFileNew()
         return;
     doc->OnNewDocument();
     doc->SetTitle(DocName().toStdString());
+    m_bSaveCheckedOnly = 0;   // new data are stored whole until a prompt says otherwise
     doc->m_current.RemoveAll();
     MemberRecord member;
     QStringToGbkField(QString::fromUtf8(kNewMemberName), member.name);

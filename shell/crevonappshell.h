@@ -18,6 +18,7 @@
 class CCrevonDoc;
 class CMainFrame;
 class CQtClipboardPort;
+class SessionManagerPort;
 
 class CCrevonAppShell : public CCrevonAppCore,
                         public CCmdTarget,
@@ -60,6 +61,17 @@ public:
     // Destroys the main frame and its document (the window was closed).
     void OnFrameClosed();
 
+    // The session manager's request to save before the desktop session
+    // ends, answered as closing the window would: an open cell editor's
+    // value is stored, then for modified data the save question comes when
+    // the manager lets the program ask (取消 stops the session's end, 是
+    // saves, 否 goes on); when it does not, nothing is asked.
+    void CommitData(SessionManagerPort& session);
+    // The session manager ends the program: once the request above has
+    // been answered, the window closes without asking again and true is
+    // returned; otherwise false (closing then asks as usual).
+    bool CloseForSessionEnd();
+
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
     void AddToRecentFileList(const QString& path);
 
@@ -73,6 +85,8 @@ public:
 
     QString m_strCmdLineRest;
     int m_bAppendOnOpen = 0;
+    // The last save prompt's "只保存勾选部分", for the data it was chosen
+    // for: New and a plain open (not an append) clear it.
     int m_bSaveCheckedOnly = 0;
     float m_fDefaultScale = 10.0f;
     int m_nDefaultSpan = 610;
@@ -92,4 +106,5 @@ private:
     std::unique_ptr<CQtClipboardPort> m_pClipboard;
     CRecentFileList m_recentFiles{4};
     int m_nWaitCursor = 0;
+    bool m_bSessionAnswered = false;   // the last session-end request went on
 };

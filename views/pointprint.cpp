@@ -28,6 +28,7 @@
 namespace {
 
 constexpr char NOTHING_TICKED[] = "请勾选要生成图形的构件！";
+constexpr char NO_ROOM[] = "页面设置没有留下打印的空间，请减小页边距。";
 
 class WaitCursor {
 public:
@@ -242,7 +243,12 @@ int CDataListView::Paginate(QPrinter* printer)
         CrevonMessageBox(QString::fromUtf8(NOTHING_TICKED), MB_OK, this);
         return 0;
     }
-    return LayoutPrintReport(checked, m_printSettings, size.width(), size.height(), m_printLayout);
+    bool noRoom = false;
+    const int pages =
+        LayoutPrintReport(checked, m_printSettings, size.width(), size.height(), m_printLayout, &noRoom);
+    if (noRoom)
+        CrevonMessageBox(QString::fromUtf8(NO_ROOM), MB_OK | MB_ICONWARNING, this);
+    return pages;
 }
 
 void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)

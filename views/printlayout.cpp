@@ -112,28 +112,42 @@ void FitImageRow(PrintBlock& block, const PrintRect& area)
     r.right = newRight + d;
 }
 
-}  // namespace
-
-int LayoutPrintReport(const DataSet& checked, PrintSettings& s, int widthMM, int heightMM, PrintLayout& layout)
+// The area for blocks: the printable area within the margins, less the
+// header and footer bands. Turns the font heights into 0.1 mm once the
+// margins leave room. False when margins (or margins that cannot be read)
+// or bands leave no room.
+bool BlockArea(PrintSettings& s, int widthMM, int heightMM, PrintRect& area)
 {
-    layout.Clear();
     PrintMargins margins;
     if (!GetPrintMargins(s, margins))
-        return 0;
-    PrintRect area{margins.left, -margins.top, widthMM * 10 - margins.right, -(heightMM * 10) + margins.bottom};
+        return false;
+    area = {margins.left, -margins.top, widthMM * 10 - margins.right, -(heightMM * 10) + margins.bottom};
     if (area.Width() <= 0 || area.Height() >= 0)
-        return 0;
+        return false;
 
     s.tableFont.lfHeight = PrintFontHeight(s.tableFont.lfHeight, TABLE_FONT_POINTS);
     s.titleFont.lfHeight = PrintFontHeight(s.titleFont.lfHeight, TITLE_FONT_POINTS);
+    if (HasHeaderBand(s))
+        area.top -= s.tableFont.lfHeight + PRINT_GAP10 + PRINT_GAP5;
+    if (HasFooterBand(s))
+        area.bottom += s.tableFont.lfHeight + PRINT_GAP10;
+    return area.Height() < 0;
+}
+
+}  // namespace
+
+int LayoutPrintReport(const DataSet& checked, PrintSettings& s, int widthMM, int heightMM, PrintLayout& layout,
+                      bool* noRoom)
+{
+    layout.Clear();
+    PrintRect area;
+    const bool room = BlockArea(s, widthMM, heightMM, area);
+    if (noRoom)
+        *noRoom = !room;
+    if (!room)
+        return 0;
     const int tableH = s.tableFont.lfHeight;
     const int titleH = s.titleFont.lfHeight;
-    if (HasHeaderBand(s))
-        area.top -= tableH + PRINT_GAP10 + PRINT_GAP5;
-    if (HasFooterBand(s))
-        area.bottom += tableH + PRINT_GAP10;
-    if (area.Height() >= 0)
-        return 0;
     layout.printArea = area;
 
     const int areaHeight = -area.Height();

@@ -90,10 +90,10 @@ bool GetPrintMargins(const PrintSettings& settings, PrintMargins& margins);
 // Lays the ticked data (members and points carrying their document
 // indices) out for a printable area of widthMM x heightMM millimetres.
 // Turns the two font heights of `settings` into 0.1 mm. Returns the page
-// count; 0, with an empty layout, when margins or bands leave no room or
-// no block is placed.
+// count; 0, with an empty layout, when margins or bands leave no room
+// (`noRoom`, when given, tells this case apart) or no block is placed.
 int LayoutPrintReport(const DataSet& checked, PrintSettings& settings, int widthMM, int heightMM,
-                      PrintLayout& layout);
+                      PrintLayout& layout, bool* noRoom = nullptr);
 
 // Image cell width and image row height for an area width and a column count.
 int ImageCellWidth(int areaWidth, int columns);

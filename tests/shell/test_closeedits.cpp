@@ -1,7 +1,8 @@
-// Closing the main window while a cell editor of either table is open: what
-// the editor holds (a time or a date picked, or typed text) is stored first,
-// as its own undo step, as before a command, and the save question then
-// asks about it. A picker left as it opened stores nothing and asks nothing.
+// Closing the main window, or the desktop session ending, while a cell
+// editor of either table is open: what the editor holds (a time picked or
+// typed text) is stored first, as its own undo step, as before a command,
+// and the save question then asks about it.
+// A picker left as it opened ends storing nothing and asks nothing.
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include "datalistview.h"
 #include "gbk.h"
 #include "gridctrl.h"
+#include "sessionmanager.h"
 
 namespace {
 
@@ -114,10 +116,13 @@ bool SameStamp(const DateTimeStamp& a, const DateTimeStamp& b)
 
 TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
 {
+    // A time picked and typed text wait in their editors until something
+    // ends them; a date picker stores each change at once and closes, so
+    // closing finds no date waiting.
     for (Table table : {POINT_TABLE, MEMBER_TABLE}) {
-        for (Editor editor : {TIME_PICKER, DATE_PICKER, TEXT_EDITOR}) {
+        for (Editor editor : {TIME_PICKER, TEXT_EDITOR}) {
             SCOPED_TRACE(std::string(table == POINT_TABLE ? "point table, " : "member table, ") +
-                         (editor == TIME_PICKER ? "time" : editor == DATE_PICKER ? "date" : "text"));
+                         (editor == TIME_PICKER ? "time" : "text"));
             Start();
             const DateTimeStamp before = Stamp(table, Doc()->m_current);
             const QString name = Name(table, Doc()->m_current);
@@ -127,7 +132,9 @@ TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
                 edit->selectAll();
                 QTest::keyClicks(edit, kTyped);
             } else {
-                QTest::keyClick(opened, Qt::Key_Up);  // the first field: the hour, or the year
+                QTest::keyClick(opened, Qt::Key_Up);  // the first field: the hour
+                ASSERT_TRUE(opened->isVisible());
+                ASSERT_EQ(Undos(), 0u);
             }
 
             // Cancelled, the window stays: the edit is stored as its own
@@ -144,11 +151,7 @@ TEST_F(CloseEditTest, AnOpenEditorIsStoredBeforeTheSaveQuestion)
             if (editor == TEXT_EDITOR) {
                 EXPECT_EQ(Name(table, Doc()->m_current), kTyped);
             } else {
-                EXPECT_FALSE(SameStamp(changed, before));
-                if (editor == TIME_PICKER)
-                    EXPECT_EQ(changed.hour, (before.hour + 1) % 24);
-                else
-                    EXPECT_EQ(changed.year, before.year + 1);
+                EXPECT_EQ(changed.hour, (before.hour + 1) % 24);
             }
             EXPECT_TRUE(Send(ID_EDIT_UNDO));
             EXPECT_TRUE(SameStamp(Stamp(table, Doc()->m_current), before));
@@ -180,16 +183,100 @@ TEST_F(CloseEditTest, APickerLeftAsItOpenedStoresNothingAndAsksNothing)
             Start();
             QWidget* opened = Open(table, editor);
             // The real close event, as the window's close button sends it:
-            // the picker ends storing nothing, so the document is not
-            // modified, no question comes and no file is written.
+            // the picker ends (hidden itself, not only with its window)
+            // storing nothing, so the document is not modified, no question
+            // comes and no file is written.
             messages.clear();
             answers = {IDCANCEL};
             QCloseEvent event;
             QApplication::sendEvent(frame, &event);
             EXPECT_TRUE(event.isAccepted());
+            EXPECT_TRUE(opened->isHidden());
             EXPECT_TRUE(messages.isEmpty());
-            EXPECT_FALSE(opened->isVisible());
             EXPECT_FALSE(QFile::exists(Path()));
+            Restart();
+        }
+    }
+}
+
+namespace {
+
+// Answers for the session manager and what the program asked of it.
+class FakeSession : public SessionManagerPort {
+public:
+    explicit FakeSession(bool interaction) : m_interaction(interaction) {}
+    bool allowsInteraction() override
+    {
+        asked = true;
+        return m_interaction;
+    }
+    void cancel() override { cancelled = true; }
+    void release() override { released = true; }
+
+    bool asked = false, cancelled = false, released = false;
+
+private:
+    bool m_interaction;
+};
+
+}  // namespace
+
+TEST_F(CloseEditTest, TheSessionsEndStoresAnOpenEditorAndAsksWhenItMay)
+{
+    enum Answer { NOT_ALLOWED, CANCEL, YES, NO };
+    const char* const answerNames[] = {"not allowed", "取消", "是", "否"};
+    const struct {
+        Table table;
+        Editor editor;
+    } editors[] = {{POINT_TABLE, TIME_PICKER}, {MEMBER_TABLE, TEXT_EDITOR}};
+    for (const auto& e : editors) {
+        for (Answer answer : {NOT_ALLOWED, CANCEL, YES, NO}) {
+            SCOPED_TRACE(testing::Message() << (e.table == POINT_TABLE ? "point table, " : "member table, ")
+                                            << answerNames[answer]);
+            QFile::remove(Path());
+            Start();
+            QWidget* opened = Open(e.table, e.editor);
+            if (e.editor == TEXT_EDITOR) {
+                auto* edit = static_cast<QLineEdit*>(opened);
+                edit->selectAll();
+                QTest::keyClicks(edit, kTyped);
+            } else {
+                QTest::keyClick(opened, Qt::Key_Up);
+            }
+            messages.clear();
+            answers = {answer == CANCEL ? IDCANCEL : answer == YES ? IDYES : IDNO};
+            FakeSession session(answer != NOT_ALLOWED);
+            app->CommitData(session);
+
+            // The editor's value is the document's own step in every case.
+            EXPECT_FALSE(opened->isVisible());
+            EXPECT_EQ(Undos(), 1u);
+            EXPECT_TRUE(session.asked);
+            EXPECT_EQ(messages.size(), answer == NOT_ALLOWED ? 0u : 1u);
+            EXPECT_EQ(session.cancelled, answer == CANCEL);
+            EXPECT_EQ(session.released, answer != NOT_ALLOWED);
+            EXPECT_EQ(Doc()->IsModified(), answer != YES);
+            if (answer == YES) {
+                const DataSet saved = SavedSet();
+                ASSERT_EQ(saved.members.size(), 3u);
+                EXPECT_TRUE(SameStamp(Stamp(e.table, saved), Stamp(e.table, Doc()->m_current)));
+                EXPECT_EQ(Name(e.table, saved), Name(e.table, Doc()->m_current));
+            } else {
+                EXPECT_FALSE(QFile::exists(Path()));
+            }
+
+            // The session's end then closes the window without asking
+            // again, unless it was stopped.
+            messages.clear();
+            EXPECT_EQ(app->CloseForSessionEnd(), answer != CANCEL);
+            EXPECT_TRUE(messages.isEmpty());
+            if (answer == CANCEL) {
+                EXPECT_EQ(app->GetMainWnd(), frame);
+                answers = {IDNO};
+                EXPECT_TRUE(frame->close());
+                EXPECT_EQ(messages.size(), 1u);
+            }
+            EXPECT_EQ(app->GetMainWnd(), nullptr);
             Restart();
         }
     }

@@ -343,6 +343,44 @@ TEST_F(PrintCommandTest, NothingToPrintOpensNoPreview)
     EXPECT_TRUE(messages.isEmpty());
 }
 
+TEST_F(PrintCommandTest, APageWithoutRoomIsToldAndOpensNothing)
+{
+    // Landscape A4 with 10 cm margins all round: the header and footer
+    // bands take the 1 cm that is left.
+    LoadReport();
+    PrintSettings s;
+    s.orientation = ORIENTATION_LANDSCAPE;
+    for (float& margin : s.margins)
+        margin = 10.0f;
+    CCrevonAppCore::WritePrintSettings(&s);
+    const QStringList noRoom{QStringLiteral("页面设置没有留下打印的空间，请减小页边距。")};
+    const QStringList nothingTicked{QStringLiteral("请勾选要生成图形的构件！")};
+    struct Case {
+        const char* name;
+        unsigned command;
+        bool ticked;
+        QStringList said;
+    };
+    const Case cases[] = {
+        {"preview", ID_FILE_PRINTPREVIEWDATA, true, noRoom},
+        {"menu print", ID_FILE_PRINTDATA, true, noRoom},
+        {"Ctrl+P", ID_FILE_PRINT, true, noRoom},
+        // Nothing ticked says only that.
+        {"nothing ticked", ID_FILE_PRINTPREVIEWDATA, false, nothingTicked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Doc()->m_current.members[0].ticked = c.ticked;
+        messages.clear();
+        bool opened = false;
+        OnNextDialog<QDialog>([](QDialog* d) { d->reject(); }, &opened);
+        EXPECT_TRUE(Send(c.command));
+        QTest::qWait(30);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(messages, c.said);
+    }
+}
+
 TEST_F(PrintCommandTest, APrintDialogForOtherPaperLaysTheReportOutAgain)
 {
     LoadReport(12);

@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QFileSystemModel>
 
+#include "archive.h"
 #include "commandactions.h"
 #include "commandids.h"
+#include "datafile.h"
 #include "gbk.h"
 #include "shellfixture.h"
 
@@ -288,6 +290,79 @@ TEST_F(PromptTest, SaveAsTickedOnlyThenSaveKeepsTheChoice)
     SetMessageBoxHook([](const QString&, unsigned) { return IDOK; });
     ASSERT_NE(other.OpenDocumentFileBase(saved), nullptr);
     EXPECT_EQ(other.GetDocument()->m_current.memberCount, 1);
+}
+
+namespace {
+
+// Every member and point ticked, then member `member` and the points of
+// member `pointsOf` unticked.
+void TickAllBut(DataSet& set, size_t member, size_t pointsOf)
+{
+    for (size_t m = 0; m < set.members.size(); ++m) {
+        MemberRecord& record = set.members[m];
+        record.ticked = m != member;
+        for (PointRecord& point : record.points)
+            point.ticked = m != pointsOf;
+    }
+}
+
+// The members of the file's current data set and their point counts.
+std::vector<int> StoredPoints(const QString& path)
+{
+    DataSet set;
+    CArchive ar(path.toStdString().c_str(), CArchive::load);
+    EXPECT_TRUE(ar.IsOpen() && CDataFileIO::ReadDataSet(ar, set)) << path.toStdString();
+    std::vector<int> points;
+    for (const MemberRecord& member : set.members)
+        points.push_back(static_cast<int>(member.points.size()));
+    return points;
+}
+
+}  // namespace
+
+TEST_F(PromptTest, TickedOnlyChoiceHoldsForTheDataItWasMadeFor)
+{
+    // a.trb saved as ticked.trb with only its ticked part; then b.trb (three
+    // members of one point) comes in, a tick changes and Ctrl+S saves.
+    enum How { DIALOG, RECENT_FILE, APPEND };
+    for (const How how : {DIALOG, RECENT_FILE, APPEND}) {
+        SCOPED_TRACE(how == DIALOG ? "open dialog" : how == RECENT_FILE ? "recent file" : "append");
+        app->m_bAppendOnOpen = 0;
+        const QString b3 = Sample(QStringLiteral("b3.trb"), 3, 2);
+        const QString ticked = dir + QStringLiteral("/ticked.trb");
+        QFile::remove(ticked);
+        Open(QStringLiteral("a.trb"), false);
+        TickAllBut(Doc()->m_current, 1, 1);
+        AnswerFileDialog(dir, QStringLiteral("ticked.trb"), true, true);
+        ASSERT_TRUE(app->GetMainWnd()->SendCommand(ID_FILE_SAVE_AS));
+        ASSERT_EQ(StoredPoints(ticked), std::vector<int>{1});
+
+        if (how == DIALOG)
+            Open(QStringLiteral("b3.trb"), false);
+        else if (how == RECENT_FILE)
+            ASSERT_NE(app->OpenDocumentFile(b3), nullptr);
+        else
+            Open(QStringLiteral("b3.trb"), true);
+        TickAllBut(Doc()->m_current, 0, 2);
+        Doc()->SetModifiedFlag(true);
+        messages.clear();
+        ASSERT_TRUE(app->GetMainWnd()->SendCommand(ID_FILE_SAVE));
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+        if (how == APPEND) {
+            // The same document: its file still takes only the ticked part
+            // (of a.trb's two members and b3.trb's three, all but the first,
+            // the third without its point).
+            EXPECT_EQ(DocPath(), ticked);
+            EXPECT_EQ(StoredPoints(ticked), (std::vector<int>{1, 0, 1, 1}));
+        } else {
+            EXPECT_EQ(DocPath(), b3);
+            EXPECT_EQ(StoredPoints(b3), (std::vector<int>{1, 1, 1}));
+        }
+    }
+    app->m_bSaveCheckedOnly = 1;
+    app->OnFileNew();
+    EXPECT_EQ(app->m_bSaveCheckedOnly, 0);
 }
 
 TEST_F(PromptTest, RecentFilesFollowOpensAndOpenFromTheMenu)
