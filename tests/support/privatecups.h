@@ -95,6 +95,11 @@ private:
         for (const char* dir : {"bin/backend", "spool/tmp", "log", "cache", "state", "kept"})
             if (!QDir().mkpath(m_root + QLatin1Char('/') + QLatin1String(dir)))
                 return QStringLiteral("cannot make the scheduler's folders");
+        // The scheduler runs no program from a folder that others may write to.
+        const QFile::Permissions open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(m_root + QStringLiteral("/bin"), open);
+        QFile::setPermissions(m_root + QStringLiteral("/bin/backend"), open);
         QFile::link(daemons, m_root + QStringLiteral("/bin/daemon"));
         const bool written =
             Write(QStringLiteral("bin/backend/keep"),

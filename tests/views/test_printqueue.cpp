@@ -11,59 +11,33 @@
 #include <functional>
 #include <memory>
 
-#include "crevonappcore.h"
-#include "datalistview.h"
-#include "document.h"
-#include "messagebox.h"
 #include "pdfreader.h"
+#include "pointprintfixture.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
-#include "printsettings.h"
 #include "privatecups.h"
-#include "samplegen.h"
 #include "statuswatch.h"
 
 namespace {
 
 const QString kQueue = QStringLiteral("keep");
 
-class PrintQueueTest : public ::testing::Test {
+class PrintQueueTest : public PointPrintTest {
 protected:
     void SetUp() override
     {
-        AppPrinterDefaults() = PrinterDefaults{};
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
+        PointPrintTest::SetUp();
         cups = std::make_unique<PrivateCups>();
         if (!cups->Error().isEmpty())
             GTEST_SKIP() << "no print scheduler of the test's own: " << cups->Error().toStdString();
         const QString added = cups->AddQueue(kQueue);
         ASSERT_TRUE(added.isEmpty()) << added.toStdString();
         AppPrinterDefaults().printerName = kQueue;
-        SetMessageBoxHook([this](const QString& text, unsigned) {
-            messages << text;
-            return IDOK;
-        });
-        doc = std::make_unique<CCrevonDoc>();
-        samplegen::SampleOptions options;
-        options.members = 1;
-        options.pointsPerMember = 40;
-        options.distinctImages = 3;
-        doc->m_current = samplegen::MakeDataSet(options);
-        for (MemberRecord& m : doc->m_current.members) {
-            m.ticked = 1;
-            for (PointRecord& p : m.points)
-                p.ticked = 1;
-        }
-        doc->m_selection = {SEL_POINT, 0, 0};
-        view = std::make_unique<CDataListView>();
-        view->SetDocument(doc.get());
+        Load(1, 40);
     }
     void TearDown() override
     {
-        view.reset();
-        doc.reset();
-        SetMessageBoxHook({});
-        AppPrinterDefaults() = PrinterDefaults{};
+        PointPrintTest::TearDown();
         cups.reset();
     }
 
@@ -95,9 +69,6 @@ protected:
     QString Kept(const QString& name) const { return cups->Kept() + QLatin1Char('/') + name; }
 
     std::unique_ptr<PrivateCups> cups;
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataListView> view;
-    QStringList messages;
 };
 
 }  // namespace
