@@ -145,7 +145,7 @@ private:
         return "ServerRoot " + root + "\nServerBin " + root + "/bin\nRequestRoot " + root + "/spool\nTempDir " + root
                + "/spool/tmp\nCacheDir " + root + "/cache\nStateDir " + root + "/state\nErrorLog " + root
                + "/log/error_log\nAccessLog " + root + "/log/access_log\nPageLog " + root
-               + "/log/page_log\nPrintcap \"\"\n";
+               + "/log/page_log\nPrintcap " + root + "/printcap\n";
     }
 
     static QByteArray Ppd()
