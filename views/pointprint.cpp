@@ -23,6 +23,7 @@
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "printpreview.h"
+#include "printspool.h"
 #include "printstatusdlg.h"
 
 namespace {
@@ -259,11 +260,12 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
     bool printed = false;
     {
         PdfFileOutput file(printer);
-        printed = file.Ready() && DrawPages(printer, info);
-        // Stopped with 取消: nothing is stored and nothing said.
+        PrinterSpool spool(printer);
+        printed = file.Ready() && spool.Ready() && DrawPages(spool.Target(), info);
+        // Stopped with 取消: nothing is stored, nothing sent and nothing said.
         if (!info.m_bContinuePrinting)
             return;
-        printed = printed && file.Commit();
+        printed = printed && file.Commit() && spool.Submit();
     }
     if (!printed)
         CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
@@ -307,7 +309,8 @@ bool CDataListView::DrawPages(QPrinter& printer, CPrintInfo& info)
                 OnPrint(&dc, &info);
             }
     if (!info.m_bContinuePrinting) {
-        // Stopped: the job is dropped (a PDF file is never stored).
+        // Stopped: what was drawn is dropped (a PDF file is never stored,
+        // a spool file never sent).
         printer.abort();
         if (dc.isActive())
             dc.end();

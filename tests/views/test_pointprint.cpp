@@ -29,101 +29,12 @@
 #include "printinfo.h"
 #include "printsettings.h"
 #include "printstatusdlg.h"
+#include "pointprintfixture.h"
 #include "samplegen.h"
 #include "sharedfile.h"
+#include "statuswatch.h"
 
 namespace {
-
-class PointPrintTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
-        SetMessageBoxHook([this](const QString& text, unsigned) {
-            messages << text;
-            return IDOK;
-        });
-        doc = std::make_unique<CCrevonDoc>();
-        Load(1, 3);
-        view = std::make_unique<CDataListView>();
-        view->SetDocument(doc.get());
-    }
-    void TearDown() override
-    {
-        view.reset();
-        doc.reset();
-        SetMessageBoxHook({});
-        AppPrinterDefaults() = PrinterDefaults{};
-    }
-
-    // Members of `points` points with images, everything ticked.
-    void Load(int members, int points)
-    {
-        samplegen::SampleOptions options;
-        options.members = members;
-        options.pointsPerMember = points;
-        options.distinctImages = 3;
-        doc->m_current = samplegen::MakeDataSet(options);
-        for (MemberRecord& m : doc->m_current.members) {
-            m.ticked = 1;
-            for (PointRecord& p : m.points)
-                p.ticked = 1;
-        }
-        doc->m_selection = {SEL_POINT, 0, 0};
-        doc->UpdateViews(nullptr, 0);
-    }
-
-    // Page `page` of the last pagination drawn on a white A4 image of 254 dpi.
-    QImage RenderPage(int page)
-    {
-        QImage image(2100, 2970, QImage::Format_RGB32);
-        image.setDotsPerMeterX(10000);
-        image.setDotsPerMeterY(10000);
-        image.fill(Qt::white);
-        QPainter dc(&image);
-        CPrintInfo info;
-        info.SetMaxPage(view->GetPrintLayout().pageCount);
-        info.m_nCurPage = page;
-        view->OnPrint(&dc, &info);
-        dc.end();
-        return image;
-    }
-
-    // The report printed into a PDF file on A4 from the printable area's
-    // top-left; the file's path.
-    QString PrintPdf(std::function<void(QPrinter&)> setUp = {},
-                     const QString& path = QDir::temp().filePath(QStringLiteral("report.pdf")))
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        ApplyPrinterDefaults(printer);
-        printer.setOutputFileName(path);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (setUp)
-            setUp(printer);
-        CPrintInfo info;
-        info.m_pPrinter = &printer;
-        view->PrintPages(printer, info);
-        return path;
-    }
-
-    static void WriteSettings(const PrintSettings& s) { CCrevonAppCore::WritePrintSettings(&s); }
-
-    static bool Dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 128; }
-    // Pixels darker than mid-grey in [x0, x1) x [y0, y1).
-    static int DarkCount(const QImage& image, int x0, int y0, int x1, int y1)
-    {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += Dark(image, x, y);
-        return n;
-    }
-
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataListView> view;
-    QStringList messages;
-};
 
 const PdfWord* Find(const std::vector<PdfWord>& words, const QString& text, int page = 1)
 {
@@ -543,38 +454,6 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     EXPECT_EQ(PdfPageCount(report), 3);
     EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("report.pdf")});
 }
-
-namespace {
-
-// Watches the print's status window between pages: the page lines it
-// shows, in order; `cancelAt` (a page line) presses its 取消.
-class StatusWatch {
-public:
-    explicit StatusWatch(const QString& cancelAt = {})
-    {
-        timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [this, cancelAt] {
-            auto* status = qobject_cast<CPrintStatusDlg*>(QApplication::activeModalWidget());
-            if (!status || !status->isVisible())
-                return;
-            const QString text = status->findChild<QLabel*>(QStringLiteral("page"))->text();
-            if (shown.isEmpty() || shown.back() != text)
-                shown << text;
-            if (text == cancelAt)
-                for (QPushButton* button : status->findChildren<QPushButton*>())
-                    if (button->text() == QStringLiteral("取消"))
-                        QTest::mouseClick(button, Qt::LeftButton);
-        });
-        timer.start();
-    }
-
-    QStringList shown;
-
-private:
-    QTimer timer;
-};
-
-}  // namespace
 
 TEST_F(PointPrintTest, AStatusWindowShowsThePageBeingPrintedOfTheTotal)
 {
