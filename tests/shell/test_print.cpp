@@ -364,6 +364,8 @@ TEST_F(PrintCommandTest, APageWithoutRoomIsToldAndOpensNothing)
     const Case cases[] = {
         {"preview", ID_FILE_PRINTPREVIEWDATA, true, noRoom},
         {"menu print", ID_FILE_PRINTDATA, true, noRoom},
+        // The view's own print command takes the run's paper, which the
+        // menu rows above have made the stored landscape A4.
         {"Ctrl+P", ID_FILE_PRINT, true, noRoom},
         // Nothing ticked says only that.
         {"nothing ticked", ID_FILE_PRINTPREVIEWDATA, false, nothingTicked},
