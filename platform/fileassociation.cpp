@@ -9,37 +9,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-namespace {
-
-constexpr char kDefaultGroup[] = "[Default Applications]";
-constexpr char kAddedGroup[] = "[Added Associations]";
-
-QString DataHome()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-}
-
-QString ConfigHome()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-}
-
-QByteArray ReadAll(const QString& path, bool* ok)
-{
-    QFile file(path);
-    *ok = file.open(QIODevice::ReadOnly);
-    return *ok ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
+namespace FileAssociation {
 
 // The value of `key` inside `group` of a desktop-entry style file; null
 // when absent.
@@ -107,6 +77,60 @@ QString SetKeyValue(const QString& text, const QString& group, const QString& ke
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+bool GlobsMapType(const QString& globs2, const QString& ext, const QString& mime)
+{
+    const QStringList lines = globs2.split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char(':'));
+        if (fields.size() >= 3 && fields[1] == mime && fields[2] == QLatin1Char('*') + ext)
+            return true;
+    }
+    return false;
+}
+
+bool CacheListsEntry(const QString& cache, const QString& mime, const QString& entryName)
+{
+    return KeyValue(cache, QStringLiteral("[MIME Cache]"), mime)
+        .split(QLatin1Char(';'), Qt::SkipEmptyParts)
+        .contains(entryName);
+}
+
+}  // namespace FileAssociation
+
+using namespace FileAssociation;
+
+namespace {
+
+constexpr char kDefaultGroup[] = "[Default Applications]";
+constexpr char kAddedGroup[] = "[Added Associations]";
+
+QString DataHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
+QString ConfigHome()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QByteArray ReadAll(const QString& path, bool* ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    return *ok ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
 QString XmlEscape(const QString& text)
 {
     return text.toHtmlEscaped();
@@ -120,29 +144,20 @@ bool HasTool(const char* tool)
     return !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
 }
 
-// Whether the compiled MIME database maps "*<ext>" to the type: a line
-// "weight:type:glob[:flags]" of its globs2.
+// Whether the compiled MIME database maps "*<ext>" to the type.
 bool MimeDatabaseKnows(const QString& ext, const QString& mime)
 {
     bool ok = false;
-    const QString globs = QString::fromUtf8(ReadAll(DataHome() + QStringLiteral("/mime/globs2"), &ok));
-    const QStringList lines = globs.split(QLatin1Char('\n'));
-    for (const QString& line : lines) {
-        const QStringList fields = line.split(QLatin1Char(':'));
-        if (fields.size() >= 3 && fields[1] == mime && fields[2] == QLatin1Char('*') + ext)
-            return true;
-    }
-    return false;
+    const QByteArray globs = ReadAll(DataHome() + QStringLiteral("/mime/globs2"), &ok);
+    return ok && GlobsMapType(QString::fromUtf8(globs), ext, mime);
 }
 
 // Whether the applications' cache lists the entry for the type.
 bool DesktopDatabaseKnows(const QString& mime, const QString& entryName)
 {
     bool ok = false;
-    const QString cache = QString::fromUtf8(ReadAll(DataHome() + QStringLiteral("/applications/mimeinfo.cache"), &ok));
-    return ok && KeyValue(cache, QStringLiteral("[MIME Cache]"), mime)
-                     .split(QLatin1Char(';'), Qt::SkipEmptyParts)
-                     .contains(entryName);
+    const QByteArray cache = ReadAll(DataHome() + QStringLiteral("/applications/mimeinfo.cache"), &ok);
+    return ok && CacheListsEntry(QString::fromUtf8(cache), mime, entryName);
 }
 
 void RunTool(const char* tool, const QStringList& args)
@@ -218,8 +233,6 @@ QString ExecValue(const QString& exePath)
 }
 
 }  // namespace FileAssociation
-
-using namespace FileAssociation;
 
 bool IsFileTypeRegistered(const QString& ext, const QString& typeName, const QString& exePath)
 {

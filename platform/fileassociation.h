@@ -21,6 +21,19 @@ QString MimeAppsListPath();
 // registered.
 QString ExecValue(const QString& exePath);
 
+// Readers and writers of the desktop's files' texts (any bytes read as
+// UTF-8). The value of `key` inside `group` ("[Group]") of a desktop-entry style
+// text (mimeapps.list, a desktop entry, mimeinfo.cache); null when absent.
+QString KeyValue(const QString& text, const QString& group, const QString& key);
+// The text with key=value set inside group (added, with the group where
+// missing), every other line kept.
+QString SetKeyValue(const QString& text, const QString& group, const QString& key, const QString& value);
+// Whether a compiled MIME database's globs2 ("weight:type:glob[:flags]"
+// lines) maps "*<ext>" to the type.
+bool GlobsMapType(const QString& globs2, const QString& ext, const QString& mime);
+// Whether an applications' mimeinfo.cache lists the entry for the type.
+bool CacheListsEntry(const QString& cache, const QString& mime, const QString& entryName);
+
 }  // namespace FileAssociation
 
 // True when the package, the desktop entry and the default all exist, the
