@@ -16,6 +16,8 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include "settingsfile.h"
+
 namespace {
 
 std::string FolderOf(const std::string& path)
@@ -52,6 +54,7 @@ bool WriteAll(int fd, const void* data, size_t size)
 constexpr size_t kCopyBuffer = size_t(1) << 16;
 
 InPlaceWriteSeam g_seam;
+AtomicFileSeam g_writerSeam;
 
 // Copies all of `in` from its start to `out`: from its start too with
 // rewindOut, else at its current place (a device, a pipe).
@@ -88,39 +91,69 @@ bool ReserveRoom(int fd, off_t size)
     return ::fstatvfs(fd, &fs) == 0 && uint64_t(fs.f_bavail) * fs.f_frsize >= uint64_t(size);
 }
 
-// Writes the `size` bytes of `in` over the regular file `out` of `oldSize`
-// bytes, as WriteFileInPlace describes, with the backup in `folder`.
-bool WriteIntoFile(int in, off_t size, int out, off_t oldSize, const std::string& folder, std::vector<char>& buffer)
+// Makes a new file `.crevon-<infix>XXXXXX` in folder (with its trailing
+// '/'), open for reading and writing; its descriptor (-1 when none can be
+// made) and its name in `path`.
+int MakeFresh(const std::string& folder, const char* infix, std::string& path)
 {
-    std::string backupPath;
-    int backup = -1;
-    if (oldSize > 0) {
-        backupPath = folder + ".crevon-old-XXXXXX";
-        backup = ::mkostemp(backupPath.data(), O_CLOEXEC);
-        if (backup < 0)
-            return false;
+    if (folder.empty())
+        return -1;
+    std::string name = folder + ".crevon-" + infix + "XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        path = name;
+    return fd;
+}
+
+// Closes fd, as the seam may make it report.
+int CloseFile(int fd)
+{
+    const int closed = ::close(fd);
+    if (g_seam.closeFails) {
+        errno = EIO;
+        return -1;
     }
+    return closed;
+}
+
+// Writes the `size` bytes of `in` over the regular file `out` of `oldSize`
+// bytes at `to`, as WriteFileInPlace describes.
+WriteResult WriteIntoFile(int in, off_t size, int out, off_t oldSize, const std::string& to,
+                          std::vector<char>& buffer)
+{
+    // The backup beside the file, else in the user's temporary folder.
+    WriteResult result;
+    std::string backupPath;
+    int backup = MakeFresh(FolderOf(to), "old-", backupPath);
+    if (backup < 0)
+        backup = MakeFresh(GetTempFolder(), "old-", backupPath);
+    if (backup < 0)
+        return result;
     const auto dropBackup = [&] {
-        if (backup >= 0) {
-            ::close(backup);
-            ::unlink(backupPath.c_str());
-        }
+        ::close(backup);
+        ::unlink(backupPath.c_str());
     };
-    if ((backup >= 0 && (!CopyAll(out, backup, true, buffer) || ::fsync(backup) != 0)) || !ReserveRoom(out, size)) {
+    if (!CopyAll(out, backup, true, buffer) || ::fsync(backup) != 0 || !ReserveRoom(out, size)) {
         dropBackup();
-        return false;
+        return result;
     }
     if (g_seam.beforeWriting)
         g_seam.beforeWriting();
-    const bool written = CopyAll(in, out, true, buffer) && ::ftruncate(out, size) == 0 && ::fsync(out) == 0;
-    const bool restored = written
-                          || ((backup < 0 || CopyAll(backup, out, true, buffer)) && ::ftruncate(out, oldSize) == 0
-                              && ::fsync(out) == 0);
-    if (restored)
+    if (CopyAll(in, out, true, buffer) && ::ftruncate(out, size) == 0 && ::fsync(out) == 0) {
         dropBackup();
-    else if (backup >= 0)
-        ::close(backup);  // kept: the only copy of the old contents
-    return written;
+        result.outcome = WriteResult::written;
+        return result;
+    }
+    if (g_seam.beforeRestoring)
+        g_seam.beforeRestoring();
+    if (CopyAll(backup, out, true, buffer) && ::ftruncate(out, oldSize) == 0 && ::fsync(out) == 0) {
+        dropBackup();
+        return result;
+    }
+    ::close(backup);  // kept: the only copy of the old contents
+    result.outcome = WriteResult::failedNotRestored;
+    result.backup = backupPath;
+    return result;
 }
 
 // A file's extended attributes, by name.
@@ -172,7 +205,7 @@ AtomicFileWriter::~AtomicFileWriter()
     Abort();
 }
 
-bool AtomicFileWriter::Begin(const std::string& target, bool followLink)
+bool AtomicFileWriter::Begin(const std::string& target, bool followLink, Place place)
 {
     Abort();
     m_target = target;
@@ -181,39 +214,76 @@ bool AtomicFileWriter::Begin(const std::string& target, bool followLink)
         if (::realpath(target.c_str(), resolved) != nullptr)
             m_target = resolved;
     }
-    std::string name = FolderOf(m_target) + ".crevon-XXXXXX";
-    std::vector<char> buf(name.begin(), name.end());
-    buf.push_back('\0');
-    const int fd = ::mkstemp(buf.data());
-    if (fd < 0)
-        return false;
-    // The new file gets the mode of the file it replaces, or the usual mode
-    // of a new file.
     struct stat st;
-    const mode_t mode = (::stat(m_target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-                            ? (st.st_mode & 07777) : DefaultMode();
-    ::fchmod(fd, mode);
-    ::close(fd);
-    m_temp = buf.data();
+    const bool there = ::stat(m_target.c_str(), &st) == 0;
+    if (there && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
+    struct stat link;
+    const bool named = there || ::lstat(m_target.c_str(), &link) == 0;  // a link to no file too
+    // The new file gets the mode of the file it replaces, or the usual mode
+    // of a new file (given at the commit: until then it is the writer's
+    // alone, 0600).
+    m_mode = there && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : DefaultMode();
+    // A device or pipe is only ever written into: its folder (/dev) is no
+    // place for the fresh file.
+    if (place == besideOnly || !there || S_ISREG(st.st_mode))
+        m_fd = MakeFresh(FolderOf(m_target), "", m_temp);
+    m_beside = m_fd >= 0;
+    if (m_fd < 0 && place == besideOrInTempFolder && named)
+        m_fd = MakeFresh(GetTempFolder(), "", m_temp);
+    if (m_fd < 0) {
+        m_temp.clear();
+        return false;
+    }
+    if (g_writerSeam.afterCreating)
+        g_writerSeam.afterCreating(m_temp);
     return true;
+}
+
+std::FILE* AtomicFileWriter::OpenStream() const
+{
+    if (m_fd < 0)
+        return nullptr;
+    const int fd = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "wb");  // fdopen neither truncates nor moves
+    if (stream == nullptr)
+        ::close(fd);
+    return stream;
+}
+
+std::string AtomicFileWriter::DescriptorPath() const
+{
+    return m_fd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(m_fd);
+}
+
+bool AtomicFileWriter::NameIsFresh() const
+{
+    struct stat name, fresh;
+    return m_fd >= 0 && !m_temp.empty() && ::lstat(m_temp.c_str(), &name) == 0 && ::fstat(m_fd, &fresh) == 0
+           && name.st_dev == fresh.st_dev && name.st_ino == fresh.st_ino;
 }
 
 bool AtomicFileWriter::Commit(bool durable)
 {
-    if (m_temp.empty())
-        return false;
-    bool ok = true;
-    if (durable) {
-        const int fd = ::open(m_temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0)
-            ::close(fd);
-    }
-    ok = ok && std::rename(m_temp.c_str(), m_target.c_str()) == 0;
-    if (!ok) {
+    if (m_fd < 0 || !m_beside || ::fchmod(m_fd, mode_t(m_mode)) != 0) {
         Abort();
         return false;
     }
+    return RenameOver(durable);
+}
+
+bool AtomicFileWriter::RenameOver(bool durable)
+{
+    if ((durable && ::fsync(m_fd) != 0) || !NameIsFresh() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        Abort();
+        return false;
+    }
+    ::close(m_fd);
+    m_fd = -1;
     m_temp.clear();
     if (!durable)
         return true;
@@ -228,78 +298,73 @@ bool AtomicFileWriter::Commit(bool durable)
 
 void AtomicFileWriter::Abort()
 {
-    if (!m_temp.empty()) {
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
+    if (m_fd >= 0) {
+        // A name that no longer is the fresh file is someone else's now:
+        // left alone; the fresh file, wherever it went, is emptied.
+        if (NameIsFresh())
+            ::unlink(m_temp.c_str());
+        else if (::ftruncate(m_fd, 0) != 0)
+            errno = 0;  // nothing more can be done for it
+        ::close(m_fd);
+        m_fd = -1;
     }
+    m_temp.clear();
 }
 
-bool AtomicFileWriter::CommitKeepingTarget()
+WriteResult AtomicFileWriter::CommitKeepingTarget()
 {
-    if (m_temp.empty())
-        return false;
-    if (MatchTargetForRename())
-        return Commit(true);
-    const bool written = WriteFileInPlace(m_temp, m_target);
+    if (m_fd < 0)
+        return {};
+    if (m_beside && MatchTargetForRename()) {
+        WriteResult result;
+        if (RenameOver(true))
+            result.outcome = WriteResult::written;
+        return result;
+    }
+    WriteResult result = WriteFileInPlace(m_fd, m_target);
     Abort();
-    return written;
+    return result;
 }
 
 bool AtomicFileWriter::MatchTargetForRename()
 {
     struct stat target;
     if (::lstat(m_target.c_str(), &target) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(target.st_mode) || target.st_nlink != 1 || target.st_uid != ::geteuid() || m_temp.empty())
+        return errno == ENOENT && ::fchmod(m_fd, mode_t(m_mode)) == 0;
+    if (!S_ISREG(target.st_mode) || target.st_nlink != 1 || target.st_uid != ::geteuid())
         return false;
     Attributes wanted, carried;
     if (!ReadAttributes(m_target.c_str(), -1, wanted))
         return false;
-    const int fd = ::open(m_temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     // The group is left alone when it is right already: a user may not be
     // in the group of a folder whose group new files take.
     struct stat fresh;
-    bool ok = ::fstat(fd, &fresh) == 0
-              && (fresh.st_gid == target.st_gid || ::fchown(fd, uid_t(-1), target.st_gid) == 0);
+    bool ok = ::fstat(m_fd, &fresh) == 0
+              && (fresh.st_gid == target.st_gid || ::fchown(m_fd, uid_t(-1), target.st_gid) == 0);
     for (const auto& [name, value] : wanted)
-        ok = ok && ::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) == 0;
+        ok = ok && ::fsetxattr(m_fd, name.c_str(), value.data(), value.size(), 0) == 0;
     // Last, as changing the group may drop the set-group-ID bit.
     const mode_t mode = target.st_mode & 07777;
-    ok = ok && ::fchmod(fd, mode) == 0;
+    ok = ok && ::fchmod(m_fd, mode) == 0;
     // Checked as it came out: the bit may also be dropped without an error,
     // and the fresh file may carry an attribute of its own (an access list
     // from the folder's default one).
-    ok = ok && ::fstat(fd, &fresh) == 0 && fresh.st_gid == target.st_gid && (fresh.st_mode & 07777) == mode
-         && ReadAttributes(nullptr, fd, carried) && carried == wanted;
-    ::close(fd);
-    return ok;
+    return ok && ::fstat(m_fd, &fresh) == 0 && fresh.st_gid == target.st_gid && (fresh.st_mode & 07777) == mode
+           && ReadAttributes(nullptr, m_fd, carried) && carried == wanted;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable)
 {
     AtomicFileWriter writer;
-    if (!writer.Begin(path, false))
-        return false;
-    const int fd = ::open(writer.TempPath().c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool written = WriteAll(fd, data, size);
-    if (::close(fd) != 0 || !written)
-        return false;
-    return writer.Commit(durable);
+    return writer.Begin(path, false) && WriteAll(writer.Descriptor(), data, size) && writer.Commit(durable);
 }
 
-bool WriteFileInPlace(const std::string& from, const std::string& to)
+WriteResult WriteFileInPlace(int in, const std::string& to)
 {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    WriteResult result;
     struct stat source;
-    if (in < 0 || ::fstat(in, &source) != 0) {
-        if (in >= 0)
-            ::close(in);
-        return false;
-    }
+    if (in < 0 || ::fstat(in, &source) != 0)
+        return result;
     // Opened without O_CREAT where the file is there: a file of another
     // user in a sticky folder may refuse an opening that could create it.
     // A regular file is opened for reading too, for its backup; a device or
@@ -309,20 +374,38 @@ bool WriteFileInPlace(const std::string& from, const std::string& to)
     int out = ::open(to.c_str(), (regular ? O_RDWR : O_WRONLY) | O_NOCTTY | O_CLOEXEC);
     if (out < 0 && errno == ENOENT)
         out = ::open(to.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (out < 0)
+        return result;
     std::vector<char> buffer(kCopyBuffer);
     struct stat target;
-    bool ok = out >= 0 && ::fstat(out, &target) == 0;
-    if (ok && S_ISREG(target.st_mode))
-        ok = WriteIntoFile(in, source.st_size, out, target.st_size, FolderOf(from), buffer);
-    else if (ok)
-        ok = CopyAll(in, out, false, buffer);
-    if (out >= 0)
-        ok = ::close(out) == 0 && ok;
-    ::close(in);
-    return ok;
+    if (::fstat(out, &target) == 0) {
+        if (S_ISREG(target.st_mode))
+            result = WriteIntoFile(in, source.st_size, out, target.st_size, to, buffer);
+        else if (CopyAll(in, out, false, buffer))
+            result.outcome = WriteResult::written;
+    }
+    // Judged by the writes and the flush above: a close failing after them
+    // (a network file system may report one) changes nothing of the file's
+    // contents, and the backup is gone by then.
+    CloseFile(out);
+    return result;
 }
 
 void SetInPlaceWriteSeam(InPlaceWriteSeam seam)
 {
     g_seam = std::move(seam);
+}
+
+void SetAtomicFileSeam(AtomicFileSeam seam)
+{
+    g_writerSeam = std::move(seam);
+}
+
+std::string NotRestoredText(const std::string& file, const std::string& backup)
+{
+    // Filled in one pass, so a name holding "%2" stays as it is.
+    const std::string text = TEXT_NOT_RESTORED;
+    const size_t first = text.find("%1"), second = text.find("%2");
+    return text.substr(0, first) + file + text.substr(first + 2, second - first - 2) + backup
+           + text.substr(second + 2);
 }

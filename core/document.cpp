@@ -99,17 +99,21 @@ bool CCrevonDoc::OnOpenDocument(CArchive& ar, const std::string& path)
 bool CCrevonDoc::OnSaveDocument(const std::string& path)
 {
     AtomicFileWriter writer;
-    bool ok = writer.Begin(path, true);
-    if (ok) {
-        CArchive ar(writer.TempPath(), CArchive::store);
-        ok = ar.IsOpen();
-        if (ok) {
+    WriteResult result;
+    if (writer.Begin(path, true, AtomicFileWriter::besideOrInTempFolder)) {
+        // Written through the fresh file's own descriptor, never its name.
+        CArchive ar(writer.OpenStream(), CArchive::store);
+        if (ar.IsOpen()) {
             Serialize(ar);
-            ok = ar.Close();
+            if (ar.Close())
+                result = writer.CommitKeepingTarget();
         }
-        ok = ok && writer.CommitKeepingTarget();
     }
-    if (!ok) {
+    if (result.outcome == WriteResult::failedNotRestored) {
+        ShowMessage(NotRestoredText(writer.Target(), result.backup).c_str(), DOC_MB_OK | DOC_MB_ICONERROR);
+        return false;
+    }
+    if (!result) {
         ShowMessage(DOC_TEXT_SAVE_FAILED, DOC_MB_OK | DOC_MB_ICONERROR);
         return false;
     }

@@ -51,13 +51,16 @@ public:
     bool OnOpenDocument(const std::string& path);
     // The same from an archive already opened on path.
     bool OnOpenDocument(CArchive& ar, const std::string& path);
-    // Writes the document into a new file beside path (a link: beside the
-    // file it points to), which then takes the file's place: renamed over
-    // it, or, where a rename would lose something of the file as others see
-    // it (another name, owner, access list...), written into it (see
-    // AtomicFileWriter::CommitKeepingTarget). On failure the file keeps its
-    // old contents and "保存文件失败！" says so. On success the document
-    // counts as unmodified.
+    // Writes the document, through the descriptor that created it, into a
+    // new file beside path (a link: beside the file it points to; where
+    // that folder takes no new file, in the user's temporary folder), which
+    // then takes the file's place: renamed over it, or, where a rename
+    // would lose something of the file as others see it (another name,
+    // owner, access list...) or the new file is not beside it, written into
+    // it (see AtomicFileWriter::CommitKeepingTarget). On failure the file
+    // keeps its old contents and "保存文件失败！" says so; should the old
+    // contents not go back, TEXT_NOT_RESTORED names the file and the backup
+    // holding them. On success the document counts as unmodified.
     bool OnSaveDocument(const std::string& path);
     // Save with the prompt: no path given (empty) asks for a name, proposing
     // the document's path or its title. With replace the name becomes the

@@ -5,7 +5,8 @@
 #include <QPaintEngine>
 #include <QPrinter>
 
-#include "exportfile.h"
+#include <unistd.h>
+
 #include "pdftrailer.h"
 
 namespace {
@@ -14,10 +15,9 @@ namespace {
 // the file, so a file still holding just this was never printed into.
 constexpr char kUnprinted[] = "-";
 
-bool Reserve(const std::string& path)
+QString DecodeName(const std::string& name)
 {
-    QFile file(QString::fromStdString(path));
-    return file.open(QIODevice::WriteOnly) && file.write(kUnprinted, 1) == 1 && file.flush();
+    return QFile::decodeName(QByteArray::fromStdString(name));
 }
 
 }  // namespace
@@ -34,38 +34,29 @@ PdfFileOutput::PdfFileOutput(QPrinter& printer) : m_printer(printer)
         m_ready = false;  // as the engine's own opening would fail
         return;
     }
-    std::string fresh;
-    if (!chosen.exists() || chosen.isFile()) {
-        if (m_replace.Begin(QFile::encodeName(m_target).toStdString(), false))
-            fresh = m_replace.TempPath();
-    }
-    // A device or pipe, or a file in a folder that takes no new files, gets
-    // the document written into it from the temporary folder.
-    if (fresh.empty() && (chosen.exists() || chosen.isSymLink()) && !chosen.isDir()) {
-        m_copy = CreateUniqueTempFile(".pdf");
-        fresh = m_copy;
-    }
-    m_ready = !fresh.empty() && Reserve(fresh);
+    m_ready = m_fresh.Begin(QFile::encodeName(m_target).toStdString(), false,
+                            AtomicFileWriter::besideOrInTempFolder)
+              && ::pwrite(m_fresh.Descriptor(), kUnprinted, 1, 0) == 1;
     if (m_ready)
-        printer.setOutputFileName(QFile::decodeName(QByteArray::fromStdString(fresh)));
+        printer.setOutputFileName(DecodeName(m_fresh.DescriptorPath()));
 }
 
 PdfFileOutput::~PdfFileOutput()
 {
     if (!m_target.isEmpty())
         m_printer.setOutputFileName(m_target);
-    m_replace.Abort();
-    if (!m_copy.empty())
-        QFile::remove(QFile::decodeName(QByteArray::fromStdString(m_copy)));
+    m_fresh.Abort();
 }
 
 bool PdfFileOutput::Commit()
 {
+    m_notRestored.clear();
     if (m_target.isEmpty())
         return true;
     if (!m_ready)
         return false;
-    QFile printed(QFile::decodeName(QByteArray::fromStdString(m_copy.empty() ? m_replace.TempPath() : m_copy)));
+    // Read back through the descriptor, as the engine wrote it.
+    QFile printed(DecodeName(m_fresh.DescriptorPath()));
     if (!printed.open(QIODevice::ReadOnly))
         return false;
     if (printed.size() == 1 && printed.peek(1) == kUnprinted)
@@ -73,7 +64,8 @@ bool PdfFileOutput::Commit()
     if (!PdfEndsWhole(printed))
         return false;
     printed.close();
-    if (m_copy.empty())
-        return m_replace.CommitKeepingTarget();
-    return WriteFileInPlace(m_copy, QFile::encodeName(m_target).toStdString());
+    const WriteResult result = m_fresh.CommitKeepingTarget();
+    if (result.outcome == WriteResult::failedNotRestored)
+        m_notRestored = result.backup;
+    return bool(result);
 }

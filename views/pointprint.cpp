@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
@@ -258,6 +259,7 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
                                ? QFileInfo(printer.outputFileName()).absoluteFilePath()
                                : printer.printerName();
     bool printed = false;
+    std::string notRestored;
     {
         PdfFileOutput file(printer);
         PrinterSpool spool(printer);
@@ -266,8 +268,13 @@ void CDataListView::PrintPages(QPrinter& printer, CPrintInfo& info)
         if (!info.m_bContinuePrinting)
             return;
         printed = printed && file.Commit() && spool.Submit();
+        notRestored = file.NotRestoredBackup();
     }
-    if (!printed)
+    if (!notRestored.empty())
+        CrevonMessageBox(QString::fromUtf8(TEXT_NOT_RESTORED)
+                             .arg(target, QFile::decodeName(QByteArray::fromStdString(notRestored))),
+                         MB_OK | MB_ICONERROR, this);
+    else if (!printed)
         CrevonMessageBox(QStringLiteral("无法打印到 %1。").arg(target), MB_OK | MB_ICONERROR, this);
 }
 

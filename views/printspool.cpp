@@ -3,18 +3,43 @@
 #include <QFile>
 #include <QPrinter>
 
-#include "exportfile.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "pdftrailer.h"
 #include "printjob.h"
+#include "settingsfile.h"
+
+namespace {
+
+// Makes a new, empty "Crevon_XXXXXX.pdf" in the temporary folder, kept
+// open: its descriptor (-1 when none can be made), its name in `name`.
+int CreateSpoolFile(std::string& name)
+{
+    const std::string folder = GetTempFolder();
+    if (folder.empty())
+        return -1;
+    std::string pattern = folder + "Crevon_XXXXXX.pdf";
+    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
+    if (fd >= 0)
+        name = pattern;
+    return fd;
+}
+
+}  // namespace
 
 PrinterSpool::PrinterSpool(QPrinter& printer) : m_printer(printer)
 {
     if (printer.outputFormat() != QPrinter::NativeFormat || printer.printerName().isEmpty())
         return;
-    m_path = QFile::decodeName(QByteArray::fromStdString(CreateUniqueTempFile(".pdf")));
-    m_ready = !m_path.isEmpty();
+    // The engine and the print job reach the file through the descriptor
+    // that created it (/proc/self/fd/N), never through its name.
+    m_fd = CreateSpoolFile(m_name);
+    m_ready = m_fd >= 0;
     if (!m_ready)
         return;
+    m_path = QStringLiteral("/proc/self/fd/%1").arg(m_fd);
     m_file = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrinter& file = *m_file;
     file.setOutputFormat(QPrinter::PdfFormat);
@@ -34,8 +59,14 @@ PrinterSpool::PrinterSpool(QPrinter& printer) : m_printer(printer)
 PrinterSpool::~PrinterSpool()
 {
     m_file.reset();
-    if (!m_path.isEmpty())
-        QFile::remove(m_path);
+    if (m_fd < 0)
+        return;
+    // Removed by its name while that is still the spool file.
+    struct stat name, spool;
+    if (::lstat(m_name.c_str(), &name) == 0 && ::fstat(m_fd, &spool) == 0 && name.st_dev == spool.st_dev
+        && name.st_ino == spool.st_ino)
+        ::unlink(m_name.c_str());
+    ::close(m_fd);
 }
 
 QPrinter& PrinterSpool::Target()

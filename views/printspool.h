@@ -2,13 +2,15 @@
 // A print to a printer of the system's print service is not drawn on the
 // printer itself: its pages go into a PDF file in the temporary folder,
 // laid out as on that printer, and the file reaches the printer only once
-// every page is drawn, as one job. A run stopped part way sends nothing.
-// The page range and order are drawn once; the print service makes the
-// copies. Any other printer (the PDF file output) is drawn on
-// directly.
+// every page is drawn, as one job. The file is drawn into and read back
+// through the descriptor that created it (/proc/self/fd/N), not its name.
+// A run stopped part way sends nothing. The page range and order are drawn
+// once; the print service makes the copies. Any other printer (the PDF
+// file output) is drawn on directly.
 
 #include <QString>
 #include <memory>
+#include <string>
 
 class QPrinter;
 
@@ -33,6 +35,8 @@ public:
 private:
     QPrinter& m_printer;
     std::unique_ptr<QPrinter> m_file;  // draws into m_path
-    QString m_path;
+    int m_fd = -1;                     // the spool file, open
+    std::string m_name;                // its name in the temporary folder
+    QString m_path;                    // /proc/self/fd/<m_fd>
     bool m_ready = true;
 };

@@ -12,10 +12,12 @@
 #include <unistd.h>
 
 #include "atomicfile.h"
+#include "colleaguefile.h"
 #include "crevonappcore.h"
 #include "document.h"
 #include "failingstream.h"
 #include "samplegen.h"
+#include "settingsfile.h"
 #include "sharedfile.h"
 
 namespace {
@@ -700,6 +702,184 @@ TEST_F(DocumentTest, AWriteIntoTheFileFailingPartWayPutsTheOldContentsBack)
     }
 }
 
+// A save that makes the file shorter, written into it (it has a second
+// name): both names hold exactly the new contents, nothing of the old
+// contents after them.
+TEST_F(DocumentTest, ASaveThatShortensAFileWithASecondNameCutsIt)
+{
+    const std::string folder = Path("linked"), file = folder + "/data.trb", other = folder + "/other.trb";
+    ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+    OpenSample(3, "linked/data.trb");
+    ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    const struct stat before = sharedfile::Lstat(file);
+
+    // A member deleted, as the delete command does.
+    EditRecord deletion;
+    deletion.op = EDIT_DELETE;
+    deletion.level = LEVEL_MEMBER;
+    deletion.memberIndex = 1;
+    ASSERT_TRUE(CCrevonAppCore::ExecuteEdit(deletion, doc.m_current));
+    CCrevonAppCore::PushEdit(doc.m_undo, std::move(deletion));
+    doc.SetModifiedFlag(true);
+    ASSERT_EQ(doc.m_current.members.size(), 2u);
+    ASSERT_TRUE(doc.OnFileSave());
+
+    const Bytes expected = SetBytes(doc.m_current) + SetBytes(doc.m_baseline);
+    ASSERT_LT(expected.size(), size_t(before.st_size));
+    EXPECT_EQ(ReadFileBytes(file), expected);
+    EXPECT_EQ(ReadFileBytes(other), expected);
+    EXPECT_EQ(sharedfile::Lstat(file).st_ino, before.st_ino);
+    EXPECT_EQ(sharedfile::Lstat(other).st_size, off_t(expected.size()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(sharedfile::Names(folder), (std::vector<std::string>{"data.trb", "other.trb"}));
+}
+
+// A private file of the user's own (0600, no access list) in a folder whose
+// default access list names another user: the fresh file made there gets
+// that access list, which the file did not have, so it is not renamed over
+// the file; the file stays closed to that user.
+TEST_F(DocumentTest, ARenamedFileCarriesExactlyTheAccessListOfTheFileItReplaces)
+{
+    const std::string folder = Path("listed"), file = folder + "/data.trb";
+    ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+    const std::string unsupported = sharedfile::AttributesUnsupported(folder);
+    if (!unsupported.empty())
+        GTEST_SKIP() << unsupported;
+    OpenSample(2, "listed/data.trb");
+    ASSERT_EQ(chmod(file.c_str(), 0600), 0);
+    ASSERT_EQ(std::system(("setfacl -d -m u:12345:rw " + sharedfile::Quote(folder)).c_str()), 0);
+    ASSERT_EQ(sharedfile::AccessList(file).find("12345"), std::string::npos) << sharedfile::AccessList(file);
+
+    doc.ReplaceMember(0, doc.m_current.members[1]);
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(ReadFileBytes(file), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+    const std::string list = sharedfile::AccessList(file);
+    EXPECT_EQ(list.find("12345"), std::string::npos) << list;
+    EXPECT_EQ(sharedfile::Lstat(file).st_mode & 07777, 0600u);
+    EXPECT_EQ(sharedfile::Names(folder), std::vector<std::string>{"data.trb"});
+}
+
+// A group's shared file in a colleague's own folder: the colleague (4101)
+// owns the folder (755) and the file (664, group 4103); a member of group
+// 4103 edits and saves it. The folder takes no new file of theirs, so the
+// save goes through their temporary folder into the file itself, which
+// stays the colleague's.
+TEST_F(DocumentTest, AMemberOfItsGroupSavesAColleaguesFileInTheColleaguesFolder)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "taking another user's identity needs root";
+    const std::string folder = Path("colleague"), file = folder + "/data.trb", tmp = Path("member-tmp");
+    ASSERT_TRUE(colleaguefile::MakeColleaguesFolder(dir.substr(0, dir.size() - 1), folder));
+    ASSERT_TRUE(colleaguefile::MakeMembersTempFolder(tmp));
+    OpenSample(2, "colleague/data.trb");
+    ASSERT_TRUE(colleaguefile::GiveToColleague(file));
+    const struct stat before = sharedfile::Lstat(file);
+    const auto edit = [&] {
+        doc.ReplaceMember(0, doc.m_current.members[1]);
+        doc.SetModifiedFlag(true);
+    };
+
+    const int saved = colleaguefile::AsGroupMember(file, tmp, [&] {
+        edit();
+        const bool ok = doc.OnFileSave();
+        int left = 0;
+        for (const std::string& name : sharedfile::Names(GetTempFolder()))
+            left += name.rfind(".crevon-", 0) == 0;
+        return (ok ? 0 : 1) | (host.messages.empty() ? 0 : 2) | (doc.IsModified() ? 4 : 0) | (left == 0 ? 0 : 8);
+    });
+    if (saved == colleaguefile::kCannotReach)
+        GTEST_SKIP() << "the group's member cannot reach the test's folder";
+    EXPECT_EQ(saved, 0) << "1: the save failed, 2: a message, 4: still modified, 8: left in the temporary folder";
+    const struct stat after = sharedfile::Lstat(file);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_uid, colleaguefile::kColleague);
+    EXPECT_EQ(after.st_gid, colleaguefile::kSharedGroup);
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    edit();
+    ASSERT_TRUE(doc.DoSave(Path("expected.trb"), false));
+    EXPECT_EQ(ReadFileBytes(file), ReadFileBytes(Path("expected.trb")));
+    EXPECT_EQ(sharedfile::Names(folder), std::vector<std::string>{"data.trb"});
+}
+
+// The document goes into the fresh file through the descriptor that made
+// it: a name swapped for a link to another file of the user's between the
+// creation and the commit gets nothing of it, and the save fails with the
+// file untouched.
+TEST_F(DocumentTest, ASaveWritesNothingThroughTheFreshFilesName)
+{
+    const std::string folder = Path("swap"), file = folder + "/data.trb", victim = folder + "/notes.txt";
+    ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+    OpenSample(2, "swap/data.trb");
+    const Bytes before = ReadFileBytes(file);
+    WriteFileBytes(victim, Bytes(38, 'v'));
+    SetAtomicFileSeam({[&](const std::string& fresh) {
+        ASSERT_EQ(unlink(fresh.c_str()), 0);
+        ASSERT_EQ(symlink(victim.c_str(), fresh.c_str()), 0);
+    }});
+    doc.ReplaceMember(0, doc.m_current.members[1]);
+    doc.SetModifiedFlag(true);
+    const bool saved = doc.OnFileSave();
+    SetAtomicFileSeam({});
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"保存文件失败！"});
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadFileBytes(victim), Bytes(38, 'v'));
+    EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+// A write into the file that fails part way, and whose restore fails too
+// (file-size limits): the backup holding the old contents is kept, and the
+// message names the file and the backup.
+TEST_F(DocumentTest, AFailedRestoreKeepsTheBackupAndSaysWhereTheOldContentsAre)
+{
+    const std::string folder = Path("linked"), file = folder + "/data.trb", other = folder + "/other.trb";
+    ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+    OpenSample(1, "linked/data.trb");
+    ASSERT_EQ(link(file.c_str(), other.c_str()), 0);  // so the save writes into the file
+    const Bytes before = ReadFileBytes(file);
+    ASSERT_TRUE(doc.ReplaceDataSet(Sample(4, 3, 21, true)));
+    doc.SetModifiedFlag(true);
+
+    sharedfile::FileSizeLimit limit(before.size() + 1000), tighter(100);
+    SetInPlaceWriteSeam({false, [&] { ASSERT_TRUE(limit.Apply()); }, [&] { ASSERT_TRUE(tighter.Apply()); }, false});
+    const bool saved = doc.OnFileSave();
+    SetInPlaceWriteSeam({});
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc.IsModified());
+    std::vector<std::string> backups;
+    for (const std::string& name : sharedfile::Names(folder))
+        if (name.rfind(".crevon-old-", 0) == 0)
+            backups.push_back(folder + "/" + name);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(backups[0]), before);
+    EXPECT_NE(ReadFileBytes(file), before);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"保存文件失败，且无法恢复文件原来的内容：" + file
+                                                      + "\n原来的内容保存在：" + backups[0]});
+}
+
+// A close of the file failing after the new contents were written, cut to
+// size and flushed (and the backup removed) leaves a done save.
+TEST_F(DocumentTest, ACloseFailingAfterTheContentsAreOnDiskLeavesADoneSave)
+{
+    const std::string folder = Path("linked"), file = folder + "/data.trb", other = folder + "/other.trb";
+    ASSERT_TRUE(sharedfile::MakeFreshFolder(folder));
+    OpenSample(1, "linked/data.trb");
+    ASSERT_EQ(link(file.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(doc.ReplaceDataSet(Sample(4, 3, 21, true)));
+    doc.SetModifiedFlag(true);
+
+    SetInPlaceWriteSeam({false, {}, {}, true});
+    const bool saved = doc.OnFileSave();
+    SetInPlaceWriteSeam({});
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReadFileBytes(other), SetBytes(doc.m_current) + SetBytes(doc.m_baseline));
+    EXPECT_EQ(sharedfile::Names(folder), (std::vector<std::string>{"data.trb", "other.trb"}));
+}
+
 TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndReports)
 {
     OpenSample(2);
@@ -713,12 +893,15 @@ TEST_F(DocumentTest, FailedSaveLeavesTheOldFileAndReports)
     EXPECT_TRUE(doc.IsModified());
 
     if (geteuid() != 0) {
-        // Save As onto an existing file in a folder that cannot take a new
-        // file: the file stays as it was and is not deleted.
+        // Save As onto an existing file that cannot be written, in a folder
+        // that cannot take a new file: the file stays as it was and is not
+        // deleted.
+        chmod(Path("start.trb").c_str(), 0400);
         chmod(dir.c_str(), 0500);
         host.promptAnswer = Path("start.trb");
         const bool saved = doc.OnFileSaveAs();
         chmod(dir.c_str(), 0700);
+        chmod(Path("start.trb").c_str(), 0600);
         EXPECT_FALSE(saved);
         EXPECT_EQ(ReadFileBytes(Path("start.trb")), before);
         EXPECT_EQ(host.messages.size(), 2u);
