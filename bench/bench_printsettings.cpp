@@ -45,11 +45,12 @@ BENCHMARK(BM_PrintSetupDialogFirstShow)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // The settings files go into a private folder, removed at the end.
+    // The settings files go into a private configuration folder, removed at
+    // the end.
     std::string folder = GetTempFolder() + "bench_printsettings.XXXXXX";
     if (mkdtemp(folder.data()) == nullptr)
         return 1;
-    setenv("TMPDIR", folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
     const int result = RunQtBenchmarks(argc, argv);
     QDir(QString::fromStdString(folder)).removeRecursively();
     return result;

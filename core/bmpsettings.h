@@ -1,6 +1,6 @@
 #pragma once
 // The save-images choices as kept between runs in "QEL_TRB1_BMP_001.ini"
-// in the temporary folder: the tag field, then five little-endian int32
+// in the configuration folder: the tag field, then five little-endian int32
 // values (ruler, width mark, width value, point info, target) and a
 // 260-byte folder field (UTF-8 text, NUL, zeros), 310 bytes in all.
 

@@ -1,7 +1,7 @@
 #pragma once
 // The point view's presentation: view mode and the zoom steps of the two
 // image modes, kept between runs in "QEL_TRB1_DISP_001.ini" in the
-// temporary folder (see CCrevonAppCore::ReadDisplaySettings).
+// configuration folder (see CCrevonAppCore::ReadDisplaySettings).
 
 #include <cstddef>
 #include <cstdint>

@@ -8,6 +8,7 @@
 // Styles and answers use the classic message-box numbers.
 constexpr unsigned DOC_MB_OK = 0x00;
 constexpr unsigned DOC_MB_ICONERROR = 0x10;
+constexpr unsigned DOC_MB_ICONWARNING = 0x30;
 
 // Title ids and flags of the save-file prompt.
 constexpr int AFX_IDS_SAVEFILE = 0xF001;

@@ -2,7 +2,7 @@
 // What the printed report contains and how it looks: fonts, texts, page
 // numbering, image columns, content and overlay flags, margins, paper and
 // orientation. Kept between runs in "QEL_TRB1_PRINT_001.ini" in the
-// temporary folder (see CCrevonAppCore::ReadPrintSettings); every holder
+// configuration folder (see CCrevonAppCore::ReadPrintSettings); every holder
 // keeps its own copy.
 
 #include <cstddef>

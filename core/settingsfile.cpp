@@ -1,8 +1,6 @@
 #include "settingsfile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -18,35 +16,12 @@ MessagePort* g_settingsMessages = nullptr;
 // The settings files whose failure to be stored was told in this run.
 std::set<std::string> g_toldFiles;
 
-// Makes the user's own folder when it is missing (mkdir never follows a
-// link in its place) and answers whether it may be used: a real folder,
-// not a link, owned by this user and closed to everyone else.
-bool IsOwnPrivateFolder(const std::string& folder)
-{
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
-           && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
-
-// The temporary folder with a trailing separator, whether or not it may be
-// used: $TMPDIR when set, else the user's own folder under /tmp (`own`).
-std::string TempFolderPlace(bool& own)
-{
-    const char* tmp = std::getenv("TMPDIR");
-    own = tmp == nullptr || *tmp == '\0';
-    std::string folder = own ? GetOwnTempFolderPath() : tmp;
-    if (folder.back() != '/')
-        folder += '/';
-    return folder;
-}
-
-// The settings file's path, whether or not its folder may be used.
+// The settings file's path, whether or not its folder may be used (its
+// bare name when no home is known).
 std::string SettingsFileName(const std::string& baseName)
 {
-    bool own = false;
-    return TempFolderPlace(own) + baseName + ".ini";
+    const std::string folder = GetConfigFolderPath();
+    return (folder.empty() ? std::string() : folder + '/') + baseName + ".ini";
 }
 
 void TellNotStored(const std::string& baseName)
@@ -59,21 +34,9 @@ void TellNotStored(const std::string& baseName)
 
 }  // namespace
 
-std::string GetOwnTempFolderPath()
-{
-    return "/tmp/crevon-" + std::to_string(::geteuid());
-}
-
-std::string GetTempFolder()
-{
-    bool own = false;
-    const std::string folder = TempFolderPlace(own);
-    return own && !IsOwnPrivateFolder(GetOwnTempFolderPath()) ? std::string() : folder;
-}
-
 std::string GetSettingsFilePath(const std::string& baseName)
 {
-    const std::string folder = GetTempFolder();
+    const std::string folder = GetConfigFolder();
     return folder.empty() ? std::string() : folder + baseName + ".ini";
 }
 
@@ -81,6 +44,7 @@ void SetSettingsMessagePort(MessagePort* port)
 {
     g_settingsMessages = port;
     g_toldFiles.clear();
+    SetTempFolderMessagePort(port);
 }
 
 bool ReadSettingsFile(const std::string& baseName, std::vector<uint8_t>& record, size_t maxRecord)

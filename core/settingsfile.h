@@ -1,5 +1,5 @@
 #pragma once
-// Settings files in the user's temporary folder: a 30-byte tag field
+// Settings files in the user's configuration folder: a 30-byte tag field
 // holding the file's own base name as NUL-terminated text (the rest of the
 // field zero), then the raw little-endian settings record. A reader accepts a file only
 // when the tag text, up to its first NUL, equals the expected base name.
@@ -11,29 +11,21 @@
 
 #include "archive.h"   // StoreLE / LoadLE
 #include "docports.h"
+#include "userfolders.h"   // GetTempFolder, GetConfigFolder
 
 constexpr size_t SETTINGS_TAG_SIZE = 30;
 
 // Told, followed by the file's path, when a settings file cannot be stored.
 constexpr const char* SETTINGS_TEXT_NOT_STORED = "无法保存设置文件：";
 
-// The user's own folder under /tmp, "/tmp/crevon-<effective user id>"
-// (no trailing separator), whether or not it exists.
-std::string GetOwnTempFolderPath();
-
-// The user's temporary folder with a trailing separator: $TMPDIR when set
-// and not empty; else the user's own folder under /tmp, made (mode 0700)
-// when missing and used only when it is a real folder, not a link, owned by
-// this user and closed to group and others. "" when that folder is refused:
-// nothing is then to be read or written there.
-std::string GetTempFolder();
-
-// The temporary folder followed by baseName and ".ini"; "" when the folder
-// is refused.
+// The configuration folder followed by baseName and ".ini"; "" when the
+// folder is refused.
 std::string GetSettingsFilePath(const std::string& baseName);
 
-// The port that tells the user a settings file could not be stored: each
-// file at most once until the port is set again. None: nothing is told.
+// The port that tells the user a settings file could not be stored (each
+// file at most once until the port is set again) and that their own folder
+// under /tmp is refused (see SetTempFolderMessagePort). None: nothing is
+// told.
 void SetSettingsMessagePort(MessagePort* port);
 
 // Reads the file of baseName. False when it is missing, not a regular file,

@@ -68,8 +68,9 @@ private:
     static inline int64_t s_base = 0;
 };
 
-// Points TMPDIR at a new folder of this process, removed at exit, so
-// settings files and temporary files of a run never touch the real ones.
+// Points TMPDIR and XDG_CONFIG_HOME at a new folder of this process,
+// removed at exit, so temporary files and settings files of a run never
+// touch the real ones.
 inline const std::string& FuzzTempFolder()
 {
     // Never destroyed: the exit handler below still needs it.
@@ -79,6 +80,7 @@ inline const std::string& FuzzTempFolder()
         if (mkdtemp(pattern.data()) == nullptr)
             std::abort();
         setenv("TMPDIR", pattern.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", pattern.c_str(), 1);
         std::atexit([] { std::filesystem::remove_all(FuzzTempFolder()); });
         return pattern;
     }());

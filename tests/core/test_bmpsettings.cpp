@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -109,6 +110,7 @@ TEST(BmpSettings, ForeignTagOrMissingFileLeavesTheValues)
 {
     BmpSettings s;
     s.folder = "keep";
+    std::remove(BmpPath().c_str());
     EXPECT_FALSE(ReadBmpSettings(s));
     WriteRaw(MakeFile("QEL_TRB1_DISP_001", {0, 0, 0, 0, 0}, "/other"));
     EXPECT_FALSE(ReadBmpSettings(s));

@@ -165,12 +165,13 @@ TEST(PrintSettings, ReadCases)
         {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, false, untouched},
         {"folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, false, untouched},
         {"unwritable folder", [](const std::string&) {
-             setenv("TMPDIR", (GetTempFolder() + "missing").c_str(), 1);
+             // A configuration folder below a device cannot be made.
+             setenv("XDG_CONFIG_HOME", "/dev/null/config", 1);
              const PrintSettings defaults;
              CCrevonAppCore::WritePrintSettings(&defaults);
          }, false, untouched},
     };
-    const std::string folder = std::getenv("TMPDIR");
+    const std::string configHome = std::getenv("XDG_CONFIG_HOME");
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = PrintPath();
@@ -180,7 +181,7 @@ TEST(PrintSettings, ReadCases)
         PrintSettings read = Marked();
         EXPECT_EQ(CCrevonAppCore::ReadPrintSettings(&read), c.found);
         c.check(read);
-        setenv("TMPDIR", folder.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     }
 }
 
@@ -199,7 +200,7 @@ TEST(PrintSettings, WriteReplacesAPlantedLinkAndKeepsTheOldFileOnFailure)
 
     // A write that cannot finish leaves the file as it was.
     const Bytes before = ReadRaw(PrintPath());
-    const std::string folder = std::getenv("TMPDIR");
+    const std::string folder = GetConfigFolder();
     chmod(folder.c_str(), 0500);
     const bool writable = access(folder.c_str(), W_OK) == 0;  // root writes anyway
     PrintSettings other;

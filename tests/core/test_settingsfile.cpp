@@ -1,13 +1,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "crevonappcore.h"
@@ -68,15 +74,84 @@ void ExpectSettings(const DisplaySettings& s, int32_t mode, int32_t thumb, int32
     EXPECT_EQ(s.imageZoom, image);
 }
 
-TEST(SettingsFile, TempFolderComesFromTmpdirWithTrailingSeparator)
+// Sets an environment variable (unset for nullptr) for the object's life.
+class EnvSet {
+public:
+    EnvSet(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* before = std::getenv(name))
+            m_before = before;
+        Set(value);
+    }
+    ~EnvSet() { Set(m_before ? m_before->c_str() : nullptr); }
+    EnvSet(const EnvSet&) = delete;
+    EnvSet& operator=(const EnvSet&) = delete;
+
+private:
+    void Set(const char* value)
+    {
+        if (value != nullptr)
+            setenv(m_name, value, 1);
+        else
+            unsetenv(m_name);
+    }
+    const char* m_name;
+    std::optional<std::string> m_before;
+};
+
+TEST(SettingsFile, TmpdirMovesTheTemporaryFolderButNotTheSettings)
 {
-    const std::string saved = std::getenv("TMPDIR");
-    setenv("TMPDIR", "/some/where", 1);
-    EXPECT_EQ(GetTempFolder(), "/some/where/");
-    EXPECT_EQ(GetSettingsFilePath("QEL_TRB1_BMP_001"), "/some/where/QEL_TRB1_BMP_001.ini");
-    setenv("TMPDIR", (saved + "/").c_str(), 1);
-    EXPECT_EQ(GetTempFolder(), saved + "/");
-    setenv("TMPDIR", saved.c_str(), 1);
+    const std::string configHome = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = std::getenv("HOME");
+    {
+        EnvSet tmp("TMPDIR", "/some/where");
+        EXPECT_EQ(GetTempFolder(), "/some/where/");
+        EXPECT_EQ(GetSettingsFilePath("QEL_TRB1_BMP_001"), configHome + "/crevon/QEL_TRB1_BMP_001.ini");
+    }
+    const std::string tmp = std::getenv("TMPDIR");
+    {
+        EnvSet slash("TMPDIR", (tmp + "/").c_str());
+        EXPECT_EQ(GetTempFolder(), tmp + "/");
+    }
+
+    // Where the configuration folder is for each XDG_CONFIG_HOME and HOME.
+    passwd* entry = getpwuid(geteuid());
+    ASSERT_NE(entry, nullptr);
+    const struct {
+        const char *configHome, *home;
+        std::string folder;
+    } cases[] = {
+        {"/some/where", home.c_str(), "/some/where/crevon"},
+        {"/some/where//", home.c_str(), "/some/where/crevon"},
+        {"", home.c_str(), home + "/.config/crevon"},
+        {"relative/config", home.c_str(), home + "/.config/crevon"},
+        {nullptr, home.c_str(), home + "/.config/crevon"},
+        {nullptr, "relative", std::string(entry->pw_dir) + "/.config/crevon"},
+        {nullptr, nullptr, std::string(entry->pw_dir) + "/.config/crevon"},
+    };
+    for (const auto& c : cases) {
+        EnvSet config("XDG_CONFIG_HOME", c.configHome);
+        EnvSet homeSet("HOME", c.home);
+        EXPECT_EQ(GetConfigFolderPath(), c.folder) << (c.configHome ? c.configHome : "(unset)") << " "
+                                                    << (c.home ? c.home : "(unset)");
+    }
+}
+
+TEST(SettingsFile, TheConfigurationFolderIsMadeWithItsParentsClosedToOthers)
+{
+    const std::string configHome = std::string(std::getenv("XDG_CONFIG_HOME")) + "/a/b";
+    EnvSet config("XDG_CONFIG_HOME", configHome.c_str());
+    const mode_t mask = umask(0);
+    const DisplaySettings written{VIEW_IMAGE, 3, 17};
+    const bool stored = CCrevonAppCore::WriteDisplaySettings(&written);
+    umask(mask);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(ReadRaw(configHome + "/crevon/QEL_TRB1_DISP_001.ini"), Tag("QEL_TRB1_DISP_001") + Ints({2, 3, 17}));
+    for (const std::string& folder : {configHome + "/crevon", configHome, configHome.substr(0, configHome.size() - 2)}) {
+        struct stat st;
+        ASSERT_EQ(lstat(folder.c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
 }
 
 TEST(DisplaySettingsFile, MissingFileKeepsTheDefaults)
@@ -133,6 +208,7 @@ TEST(DisplaySettingsFile, PlantedLinkIsNeitherFollowedNorRead)
 {
     const std::string victim = GetTempFolder() + "victim";
     WriteRaw(victim, Tag("QEL_TRB1_DISP_001") + Ints({0, 0, 0}));
+    std::remove(DispPath().c_str());
     ASSERT_EQ(symlink(victim.c_str(), DispPath().c_str()), 0);
 
     DisplaySettings s;
@@ -150,19 +226,21 @@ TEST(DisplaySettingsFile, PlantedLinkIsNeitherFollowedNorRead)
 
 TEST(DisplaySettingsFile, UnwritableFolderReportsFailureAndLeavesNoFile)
 {
-    const std::string saved = std::getenv("TMPDIR");
-    setenv("TMPDIR", (saved + "/missing").c_str(), 1);
-    const DisplaySettings s;
-    EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&s));
-    setenv("TMPDIR", saved.c_str(), 1);
+    {
+        // A configuration folder below a device cannot be made.
+        EnvSet config("XDG_CONFIG_HOME", "/dev/null/config");
+        const DisplaySettings s;
+        EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&s));
+    }
 
     // A failed replace keeps the old file and leaves no temporary behind.
     const DisplaySettings first{VIEW_IMAGE, 1, 1};
     ASSERT_TRUE(CCrevonAppCore::WriteDisplaySettings(&first));
-    chmod(saved.c_str(), 0500);
+    const std::string folder = GetConfigFolder();
+    chmod(folder.c_str(), 0500);
     const DisplaySettings second{VIEW_TABLE, 2, 2};
     const bool wrote = CCrevonAppCore::WriteDisplaySettings(&second);
-    chmod(saved.c_str(), 0700);
+    chmod(folder.c_str(), 0700);
     if (geteuid() != 0) {
         EXPECT_FALSE(wrote);
         DisplaySettings back;
@@ -183,34 +261,82 @@ struct MessageRecorder : MessagePort {
 
 TEST(SettingsFile, AFileThatCannotBeStoredIsToldOnceNamingIt)
 {
-    const std::string saved = std::getenv("TMPDIR");
-    const std::string missing = saved + "/missing";
+    EnvSet config("XDG_CONFIG_HOME", "/dev/null/config");
     MessageRecorder recorder;
     SetSettingsMessagePort(&recorder);
-    setenv("TMPDIR", missing.c_str(), 1);
     const DisplaySettings display;
     const PrintSettings print;
     EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&display));
     EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&display));
     CCrevonAppCore::WritePrintSettings(&print);
     CCrevonAppCore::WritePrintSettings(&print);
-    setenv("TMPDIR", saved.c_str(), 1);
     SetSettingsMessagePort(nullptr);
     EXPECT_EQ(recorder.texts, (std::vector<std::string>{
-                                  std::string(SETTINGS_TEXT_NOT_STORED) + missing + "/QEL_TRB1_DISP_001.ini",
-                                  std::string(SETTINGS_TEXT_NOT_STORED) + missing + "/QEL_TRB1_PRINT_001.ini"}));
+                                  std::string(SETTINGS_TEXT_NOT_STORED) + "/dev/null/config/crevon/QEL_TRB1_DISP_001.ini",
+                                  std::string(SETTINGS_TEXT_NOT_STORED) + "/dev/null/config/crevon/QEL_TRB1_PRINT_001.ini"}));
+}
+
+TEST(SettingsFile, AConfigurationFolderNotTheUsersOwnIsRefused)
+{
+    enum Plant { LINK, OTHER_OWNER, GROUP_WRITABLE };
+    const std::string folder = std::string(std::getenv("XDG_CONFIG_HOME")) + "/crevon";
+    const std::string elsewhere = std::string(std::getenv("TMPDIR")) + "/elsewhere";
+    const Bytes planted = Tag("QEL_TRB1_DISP_001") + Ints({VIEW_TABLE, 0, 0});
+    for (Plant plant : {LINK, OTHER_OWNER, GROUP_WRITABLE}) {
+        SCOPED_TRACE(plant);
+        if (plant == OTHER_OWNER && geteuid() != 0)
+            continue;  // only root can give a folder away
+        std::filesystem::remove_all(folder);
+        // A folder holding a settings file that must not be read.
+        const std::string real = plant == LINK ? elsewhere : folder;
+        ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+        WriteRaw(real + "/QEL_TRB1_DISP_001.ini", planted);
+        const int made = plant == LINK          ? symlink(real.c_str(), folder.c_str())
+                            : plant == OTHER_OWNER ? chown(real.c_str(), privatetmp::kUserB, privatetmp::kUserB)
+                                                   : chmod(real.c_str(), 0770);
+        ASSERT_EQ(made, 0);
+
+        MessageRecorder recorder;
+        SetSettingsMessagePort(&recorder);
+        EXPECT_EQ(GetConfigFolder(), "");
+        DisplaySettings s;
+        EXPECT_FALSE(CCrevonAppCore::ReadDisplaySettings(&s));
+        EXPECT_FALSE(CCrevonAppCore::WriteDisplaySettings(&s));
+        SetSettingsMessagePort(nullptr);
+        EXPECT_EQ(recorder.texts, std::vector<std::string>{std::string(SETTINGS_TEXT_NOT_STORED) + folder
+                                                            + "/QEL_TRB1_DISP_001.ini"});
+        EXPECT_EQ(ReadRaw(real + "/QEL_TRB1_DISP_001.ini"), planted);
+        struct stat st;
+        ASSERT_EQ(lstat(real.c_str(), &st), 0);
+        EXPECT_EQ(st.st_nlink, 2u);   // nothing else made there
+
+        std::filesystem::remove_all(real);
+        std::filesystem::remove(folder);
+    }
 }
 
 using namespace privatetmp;
 
 TEST(SettingsFile, TwoUsersEachKeepTheirOwnSettings)
 {
+    // Each user with a home of their own and XDG_CONFIG_HOME unset.
     const std::string report = InPrivateTmp([]() -> std::string {
-        std::string report = AsUser(kUserA, []() -> std::string {
+        unsetenv("XDG_CONFIG_HOME");
+        auto homeOf = [](uid_t uid) { return "/tmp/home-" + std::to_string(uid); };
+        for (uid_t uid : {kUserA, kUserB})
+            if (mkdir(homeOf(uid).c_str(), 0755) != 0 || chown(homeOf(uid).c_str(), uid, uid) != 0)
+                return "cannot make homes";
+        auto asUser = [&](uid_t uid, const std::function<std::string()>& body) {
+            return AsUser(uid, [&]() -> std::string {
+                setenv("HOME", homeOf(uid).c_str(), 1);
+                return body();
+            });
+        };
+        std::string report = asUser(kUserA, []() -> std::string {
             const DisplaySettings mine{VIEW_TABLE, 1, 9};
             return CCrevonAppCore::WriteDisplaySettings(&mine) ? "" : "A cannot store";
         });
-        report += AsUser(kUserB, []() -> std::string {
+        report += asUser(kUserB, []() -> std::string {
             DisplaySettings s;
             if (CCrevonAppCore::ReadDisplaySettings(&s))
                 return "B reads A's settings";
@@ -219,16 +345,17 @@ TEST(SettingsFile, TwoUsersEachKeepTheirOwnSettings)
                 return "B cannot store";
             return CCrevonAppCore::ReadDisplaySettings(&s) && s.viewMode == VIEW_IMAGE ? "" : "B lost its own";
         });
-        report += AsUser(kUserA, []() -> std::string {
+        report += asUser(kUserA, []() -> std::string {
             DisplaySettings s;
             return CCrevonAppCore::ReadDisplaySettings(&s) && s.viewMode == VIEW_TABLE ? "" : "A lost its own";
         });
         for (uid_t uid : {kUserA, kUserB}) {
+            const std::string folder = homeOf(uid) + "/.config/crevon";
             struct stat st;
-            if (lstat(OwnFolder(uid).c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid
+            if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid
                 || (st.st_mode & 07777) != 0700)
-                report += " bad folder " + OwnFolder(uid);
-            if (lstat((OwnFolder(uid) + "/QEL_TRB1_DISP_001.ini").c_str(), &st) != 0 || st.st_uid != uid)
+                report += " bad folder " + folder;
+            if (lstat((folder + "/QEL_TRB1_DISP_001.ini").c_str(), &st) != 0 || st.st_uid != uid)
                 report += " no file of " + std::to_string(uid);
         }
         return report;
@@ -238,37 +365,128 @@ TEST(SettingsFile, TwoUsersEachKeepTheirOwnSettings)
     EXPECT_EQ(report, "");
 }
 
-TEST(SettingsFile, AFolderNotTheUsersOwnIsRefused)
+// Plants the user's own folder under /tmp as a folder another user made.
+std::string PlantOthersFolder()
 {
-    enum Plant { LINK, OTHER_OWNER, OPEN_MODE };
-    for (Plant plant : {LINK, OTHER_OWNER, OPEN_MODE}) {
-        const std::string report = InPrivateTmp([plant]() -> std::string {
-            // A folder holding a settings file of B's that must not be read.
-            const std::string folder = plant == LINK ? "/tmp/elsewhere" : OwnFolder(kUserB);
-            const std::string file = folder + "/QEL_TRB1_DISP_001.ini";
-            const Bytes planted = Tag("QEL_TRB1_DISP_001") + Ints({VIEW_TABLE, 0, 0});
-            mkdir(folder.c_str(), 0700);
-            WriteRaw(file, planted);
-            const uid_t owner = plant == OTHER_OWNER ? kUserA : kUserB;
-            if (chown(folder.c_str(), owner, owner) != 0 || chown(file.c_str(), kUserB, kUserB) != 0
-                || chmod(folder.c_str(), plant == OPEN_MODE ? 0755 : plant == OTHER_OWNER ? 0777 : 0700) != 0
-                || (plant == LINK && symlink(folder.c_str(), OwnFolder(kUserB).c_str()) != 0))
+    const std::string own = GetOwnTempFolderPath();
+    return mkdir(own.c_str(), 0700) == 0 && chown(own.c_str(), kUserB, kUserB) == 0 ? "" : "cannot plant";
+}
+
+TEST(SettingsFile, SettingsStoredBeforeARestartAreReadAfterIt)
+{
+    // Each start sees a fresh, empty /tmp and the same home; in the second
+    // case another user made the user's own folder under /tmp first.
+    for (bool taken : {false, true}) {
+        SCOPED_TRACE(taken ? "own folder under /tmp taken" : "empty /tmp");
+        std::string report = InPrivateTmp([taken]() -> std::string {
+            if (taken && PlantOthersFolder() != "")
                 return "cannot plant";
-            std::string report = AsUser(kUserB, []() -> std::string {
-                if (!GetTempFolder().empty())
-                    return "folder taken: " + GetTempFolder();
-                DisplaySettings s;
-                if (CCrevonAppCore::ReadDisplaySettings(&s))
-                    return "planted file read";
-                return CCrevonAppCore::WriteDisplaySettings(&s) ? "stored there" : "";
-            });
-            if (ReadRaw(file) != planted)
-                report += " planted file changed";
+            const DisplaySettings display{VIEW_TABLE, 1, 9};
+            PrintSettings print;
+            std::strcpy(print.titleText, "restart");
+            print.margins[0] = 3.5f;
+            CCrevonAppCore::WritePrintSettings(&print);
+            return CCrevonAppCore::WriteDisplaySettings(&display) ? "" : "not stored";
+        });
+        report += InPrivateTmp([taken]() -> std::string {
+            if (taken && PlantOthersFolder() != "")
+                return "cannot plant";
+            DisplaySettings display;
+            PrintSettings print;
+            if (!CCrevonAppCore::ReadDisplaySettings(&display) || display.viewMode != VIEW_TABLE
+                || display.imageZoom != 9)
+                return "view mode lost";
+            if (!CCrevonAppCore::ReadPrintSettings(&print) || std::string(print.titleText) != "restart"
+                || print.margins[0] != 3.5f)
+                return "page settings lost";
+            // And the temporary files have a folder of the user's own.
+            const std::string tmp = GetTempFolder();
+            const int fd = tmp.empty() ? -1 : open((tmp + "report").c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            if (fd < 0)
+                return "no temporary folder: " + tmp;
+            close(fd);
+            return "";
+        });
+        if (Skipped(report))
+            GTEST_SKIP() << report;
+        EXPECT_EQ(report, "");
+        std::filesystem::remove_all(GetConfigFolder());
+    }
+}
+
+TEST(TempFolder, ARefusedOwnFolderGivesTheRunAPrivateFolderToldOnce)
+{
+    enum Plant { OTHER_OWNER, LINK, OPEN_MODE };
+    for (Plant plant : {OTHER_OWNER, LINK, OPEN_MODE}) {
+        const std::string report = InPrivateTmp([plant]() -> std::string {
+            const std::string own = GetOwnTempFolderPath();
+            const std::string real = plant == LINK ? "/tmp/elsewhere" : own;
+            if (mkdir(real.c_str(), 0700) != 0 || (plant == LINK && symlink(real.c_str(), own.c_str()) != 0)
+                || (plant == OTHER_OWNER && chown(real.c_str(), kUserB, kUserB) != 0)
+                || (plant == OPEN_MODE && chmod(real.c_str(), 0755) != 0))
+                return "cannot plant";
+            MessageRecorder recorder;
+            SetSettingsMessagePort(&recorder);
+            const std::string first = GetTempFolder();
+            const std::string second = GetTempFolder();
+            SetSettingsMessagePort(nullptr);
+
+            std::string report;
+            struct stat st;
+            if (first.rfind(own + "-", 0) != 0 || first.size() != own.size() + 8 || first.back() != '/')
+                report += "folder " + first;
+            else if (lstat(first.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()
+                     || (st.st_mode & 07777) != 0700)
+                report += "not a private folder " + first;
+            if (second != first)
+                report += " then " + second;
+            const std::string used = first.substr(0, first.size() - 1);
+            if (recorder.texts != std::vector<std::string>{"临时文件夹 " + own + " 不能使用，本次改用 " + used + "。"})
+                report += " told " + std::to_string(recorder.texts.size());
+            // Nothing was made in the refused folder.
+            if (lstat(real.c_str(), &st) != 0 || st.st_nlink != 2)
+                report += " refused folder touched";
             return report;
         });
         if (Skipped(report))
             GTEST_SKIP() << report;
         EXPECT_EQ(report, "") << "plant " << plant;
+    }
+}
+
+TEST(TempFolder, TheRunsPrivateFolderIsRemovedAtExitOnlyWhenEmpty)
+{
+    for (bool leaveFile : {false, true}) {
+        const std::string report = InPrivateTmp([leaveFile]() -> std::string {
+            if (PlantOthersFolder() != "")
+                return "cannot plant";
+            // A run that ends with exit(), as the program does.
+            int fds[2];
+            if (pipe(fds) != 0)
+                return "no pipe";
+            const pid_t pid = fork();
+            if (pid == 0) {
+                const std::string folder = GetTempFolder();
+                if (leaveFile)
+                    WriteRaw(folder + "Crevon_report.xlsx", Bytes{1});
+                const ssize_t written = write(fds[1], folder.data(), folder.size());
+                std::exit(written == ssize_t(folder.size()) ? 0 : 1);
+            }
+            close(fds[1]);
+            char buffer[256];
+            const ssize_t n = read(fds[0], buffer, sizeof buffer);
+            close(fds[0]);
+            int status = 0;
+            if (n <= 0 || waitpid(pid, &status, 0) != pid || status != 0)
+                return "run failed";
+            const std::string folder(buffer, size_t(n));
+            struct stat st;
+            const bool kept = lstat(folder.c_str(), &st) == 0;
+            return kept == leaveFile ? "" : kept ? "empty folder kept" : "folder with a report removed";
+        });
+        if (Skipped(report))
+            GTEST_SKIP() << report;
+        EXPECT_EQ(report, "") << (leaveFile ? "a report left" : "empty");
     }
 }
 

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <limits>
 
+#include <sys/stat.h>
+
 #include "commandfixture.h"
 #include "desktopopen.h"
 #include "excelreport.h"
 #include "privatedesktop.h"
+#include "privatetmp.h"
+#include "settingsfile.h"
 
 namespace {
 
@@ -273,6 +277,33 @@ TEST_F(ReportTest, WorkbookNothingOpensIsNamedInAMessage)
     ASSERT_EQ(made.size(), 1);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QDir::temp().filePath(made[0]))) << messages[0].toStdString();
+}
+
+TEST_F(ReportTest, AUsersFolderUnderTmpTakenByAnotherUserGivesTheReportAFolderOfTheRunsOwn)
+{
+    using namespace privatetmp;
+    Load(1, 2);
+    M(0).ticked = 1;
+    const std::string report = InPrivateTmp([this]() -> std::string {
+        const std::string own = GetOwnTempFolderPath();
+        if (mkdir(own.c_str(), 0700) != 0 || chown(own.c_str(), kUserB, kUserB) != 0)
+            return "cannot plant";
+        messages.clear();
+        const QString first = Report();
+        const QString second = Report();
+        const QString folder = QFileInfo(first).absolutePath();
+        std::string report;
+        if (!folder.startsWith(QString::fromStdString(own + "-")) || QFileInfo(second).absolutePath() != folder)
+            report += "reports in " + first.toStdString() + " and " + second.toStdString();
+        if (!FileBytes(first).startsWith("PK") || !FileBytes(second).startsWith("PK"))
+            report += " no workbook";
+        if (messages != QStringList{"临时文件夹 " + QString::fromStdString(own) + " 不能使用，本次改用 " + folder + "。"})
+            report += " told: " + messages.join('|').toStdString();
+        return report;
+    });
+    if (Skipped(report))
+        GTEST_SKIP() << report;
+    EXPECT_EQ(report, "");
 }
 
 TEST_F(ReportTest, WorkbookGoesToTheRegisteredApplicationOrItsPathIsSaid)

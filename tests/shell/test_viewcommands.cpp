@@ -54,14 +54,15 @@ TEST_F(ViewCommandTest, ModeCommandsSetTheModeMarkItAndWriteTheFile)
 TEST_F(ViewCommandTest, AModeThatCannotBeStoredIsToldOnceAndStillApplies)
 {
     Load(1, 2);
-    const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", tmp + "/missing");
+    // A configuration folder below a device cannot be made.
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/dev/null/config");
     messages.clear();
     ASSERT_TRUE(Send(ID_VIEW_IMAGE));
     ASSERT_TRUE(Send(ID_VIEW_TABLE));
-    qputenv("TMPDIR", tmp);
+    qputenv("XDG_CONFIG_HOME", configHome);
     EXPECT_EQ(Doc()->m_display.viewMode, VIEW_TABLE);
-    EXPECT_EQ(messages, QStringList{"无法保存设置文件：" + QString::fromUtf8(tmp) + "/missing/QEL_TRB1_DISP_001.ini"});
+    EXPECT_EQ(messages, QStringList{"无法保存设置文件：/dev/null/config/crevon/QEL_TRB1_DISP_001.ini"});
 }
 
 TEST_F(ViewCommandTest, ZoomStepsStopAtTheirLimitsAndEveryZoomWritesTheFile)

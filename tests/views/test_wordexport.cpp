@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QMap>
-#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <atomic>
@@ -109,8 +108,7 @@ TEST_F(WordExportTest, DocumentHoldsEachPointsPictureAndCaptionAndOpensInOffice)
     const QString docx = opened[0];
     EXPECT_TRUE(docx.endsWith(".docx"));
     EXPECT_EQ(QFileInfo(docx).absolutePath(), QDir(QDir::tempPath()).absolutePath());
-    QStringList others = FolderEntries(QDir::tempPath()).filter(QRegularExpression("^(?!QEL_TRB1_).*"));
-    EXPECT_EQ(others, QStringList{QFileInfo(docx).fileName()});
+    EXPECT_EQ(FolderEntries(QDir::tempPath()), QStringList{QFileInfo(docx).fileName()});
 
     int code = -1;
     Run("unzip", {"-t", docx}, 30000, &code);
