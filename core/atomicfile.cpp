@@ -16,7 +16,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "settingsfile.h"
+#include "userfolders.h"
 
 namespace {
 

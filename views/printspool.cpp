@@ -9,7 +9,7 @@
 
 #include "pdftrailer.h"
 #include "printjob.h"
-#include "settingsfile.h"
+#include "userfolders.h"
 
 namespace {
 
