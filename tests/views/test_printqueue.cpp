@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
+        cups.reset();  // before its folder goes
         PointPrintTest::TearDown();
-        cups.reset();
     }
 
     // The report printed to the queue, as the print command sets the
