@@ -452,8 +452,9 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), 0666), 0);
     const struct stat before = Stat(report);
 
-    const otheruser::Result printed = otheruser::RunCurrentTestAs(
-        sharedfile::kNobody, QDir::temp().filePath(QStringLiteral("nobody")), {{QStringLiteral("POINTPRINT_INTO"), report}});
+    const otheruser::Result printed =
+        otheruser::RunCurrentTestAs(sharedfile::kNobody, QDir::temp().filePath(QStringLiteral("nobody")),
+                                    {{QStringLiteral("POINTPRINT_INTO"), report}});
     if (printed.skipped)
         GTEST_SKIP() << "no unprivileged user reaches the test's folder";
     ASSERT_EQ(printed.exitCode, 0) << printed.output.toStdString();
