@@ -5,16 +5,16 @@
 // object lives, then they are put back and the folders removed, with
 // whatever the test left in them.
 
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "environmentchanges.h"
 
 namespace freshfolders {
 
@@ -29,15 +29,19 @@ constexpr Variable kVariables[] = {
     {"XDG_RUNTIME_DIR", "runtime"},
 };
 
+// The variable's folder in `root`.
+inline QString Folder(const QString& root, const Variable& v)
+{
+    return root + QLatin1Char('/') + QLatin1String(v.folder);
+}
+
 // Makes the variables' folders in `root` (the runtime folder closed to
 // others, as its users expect); false when one cannot be made.
 inline bool Make(const QString& root)
 {
-    for (const Variable& v : kVariables) {
-        const QByteArray path = QFile::encodeName(root + QLatin1Char('/') + QLatin1String(v.folder));
-        if (::mkdir(path.constData(), 0755) != 0)
+    for (const Variable& v : kVariables)
+        if (::mkdir(QFile::encodeName(Folder(root, v)).constData(), 0755) != 0)
             return false;
-    }
     return ::chmod(QFile::encodeName(root + QStringLiteral("/runtime")).constData(), 0700) == 0;
 }
 
@@ -53,20 +57,12 @@ public:
         m_root = QFile::decodeName(pattern.c_str());
         if (!freshfolders::Make(m_root))
             return;
-        for (const freshfolders::Variable& v : freshfolders::kVariables) {
-            m_saved.push_back({v.name, qEnvironmentVariableIsSet(v.name), qgetenv(v.name)});
-            qputenv(v.name, QFile::encodeName(m_root + QLatin1Char('/') + QLatin1String(v.folder)));
-        }
+        for (const freshfolders::Variable& v : freshfolders::kVariables)
+            m_environment.Set(v.name, QFile::encodeName(freshfolders::Folder(m_root, v)));
         m_ready = true;
     }
     ~FreshFolders()
     {
-        for (const Saved& s : m_saved) {
-            if (s.set)
-                qputenv(s.name, s.value);
-            else
-                qunsetenv(s.name);
-        }
         if (!m_root.isEmpty())
             QDir(m_root).removeRecursively();
     }
@@ -76,16 +72,9 @@ public:
     // False when the folders could not be made (the variables are then
     // as they were).
     bool Ready() const { return m_ready; }
-    // The folder holding them.
-    QString Root() const { return m_root; }
 
 private:
-    struct Saved {
-        const char* name;
-        bool set;
-        QByteArray value;
-    };
     QString m_root;
-    std::vector<Saved> m_saved;
+    EnvironmentChanges m_environment;
     bool m_ready = false;
 };

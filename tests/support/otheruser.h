@@ -70,7 +70,7 @@ inline Result RunCurrentTestAs(uid_t uid, const QString& folder,
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const freshfolders::Variable& v : freshfolders::kVariables) {
-        const QString path = folder + QLatin1Char('/') + QLatin1String(v.folder);
+        const QString path = freshfolders::Folder(folder, v);
         if (::chown(QFile::encodeName(path).constData(), uid, uid) != 0) {
             result.output = QStringLiteral("cannot give the other user ") + path;
             return result;
