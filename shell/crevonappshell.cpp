@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,9 @@
 #include <QStandardPaths>
 
 #include "aboutdlg.h"
+#include "archive.h"
 #include "commandids.h"
+#include "datafile.h"
 #include "dlgfile.h"
 #include "document.h"
 #include "fileassociation.h"
@@ -54,6 +57,20 @@ bool CanReadFile(const QString& path)
 QString DocName()
 {
     return QString::fromStdString(GetDocString(DOCSTR_DOC_NAME));
+}
+
+// A digest of the document's data as its file holds them (the current
+// data and the data as opened); empty without a document.
+QByteArray DataDigest(const CCrevonDoc* doc)
+{
+    if (!doc)
+        return {};
+    CArchive ar;
+    CDataFileIO::WriteDataSet(ar, doc->m_current);
+    CDataFileIO::WriteDataSet(ar, doc->m_baseline);
+    const std::vector<uint8_t>& bytes = ar.GetBuffer();
+    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
+                                    QCryptographicHash::Sha256);
 }
 
 }  // namespace
@@ -180,26 +197,38 @@ void CCrevonAppShell::CommitData(SessionManagerPort& session)
     if (doc)
         doc->StoreOpenEdits();
     if (!doc || !doc->IsModified()) {
-        m_bSessionAnswered = true;
+        AnswerSession();
         return;
     }
     // Without leave to ask, the session ends without a question.
     if (!session.allowsInteraction()) {
-        m_bSessionAnswered = true;
+        AnswerSession();
         return;
     }
     // 取消, or a save that failed, keeps the session and the data.
-    m_bSessionAnswered = SaveModified();
-    if (!m_bSessionAnswered)
+    if (SaveModified())
+        AnswerSession();
+    else
         session.cancel();
     session.release();
 }
 
+void CCrevonAppShell::AnswerSession()
+{
+    m_bSessionAnswered = true;
+    m_sessionData = DataDigest(GetDocument());
+}
+
 bool CCrevonAppShell::CloseForSessionEnd()
 {
-    if (!m_bSessionAnswered)
-        return false;
+    // The answer was given for the data as they were then: when another
+    // program stopped the session's end and the data have changed since,
+    // it no longer holds, and closing asks again.
+    const bool answered = m_bSessionAnswered && DataDigest(GetDocument()) == m_sessionData;
     m_bSessionAnswered = false;
+    m_sessionData.clear();
+    if (!answered)
+        return false;
     OnFrameClosed();
     return true;
 }

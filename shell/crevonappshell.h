@@ -5,6 +5,7 @@
 // frame (one document, one main frame), New, Open, the save prompt and
 // question, About, and the values other parts read.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -68,8 +69,10 @@ public:
     // saves, 否 goes on); when it does not, nothing is asked.
     void CommitData(SessionManagerPort& session);
     // The session manager ends the program: once the request above has
-    // been answered, the window closes without asking again and true is
-    // returned; otherwise false (closing then asks as usual).
+    // been answered and the data are still those it was answered for, the
+    // window closes without asking again and true is returned; otherwise
+    // (no answer, or the session went on and the data changed after it)
+    // false, and closing then asks as usual.
     bool CloseForSessionEnd();
 
     CRecentFileList& GetRecentFileList() { return m_recentFiles; }
@@ -101,10 +104,14 @@ private:
     void ApplyAppendRule(const QString& previousPath);
     void OnOpenRecentFile(unsigned id);
     void OnUpdateRecentFileMenu(CCmdUI& ui) const;
+    // The session-end request is answered: notes it with the data it was
+    // answered for.
+    void AnswerSession();
 
     std::unique_ptr<CMainFrame> m_pMainWnd;
     std::unique_ptr<CQtClipboardPort> m_pClipboard;
     CRecentFileList m_recentFiles{4};
     int m_nWaitCursor = 0;
     bool m_bSessionAnswered = false;   // the last session-end request went on
+    QByteArray m_sessionData;          // digest of the data it went on with
 };

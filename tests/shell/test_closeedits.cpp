@@ -281,3 +281,46 @@ TEST_F(CloseEditTest, TheSessionsEndStoresAnOpenEditorAndAsksWhenItMay)
         }
     }
 }
+
+// The answer to one request to end the session holds for the data it was
+// given for: when another program stops the session's end and the user
+// goes on to change the data, the session's later end asks the save
+// question again instead of closing the changed data without a word.
+TEST_F(CloseEditTest, AnAnswerToTheSessionsEndLapsesOnceTheDataChange)
+{
+    enum Answer { NOT_ALLOWED, YES, NO };
+    const char* const answerNames[] = {"not allowed", "是", "否"};
+    // Text typed into a cell of the member table and stored with Enter.
+    const auto type = [this](const QString& text) {
+        auto* edit = static_cast<QLineEdit*>(Open(MEMBER_TABLE, TEXT_EDITOR));
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    };
+    for (Answer answer : {NOT_ALLOWED, YES, NO}) {
+        SCOPED_TRACE(answerNames[answer]);
+        QFile::remove(Path());
+        Start();
+        type(kTyped);
+        ASSERT_EQ(Undos(), 1u);
+        answers = {answer == YES ? IDYES : IDNO};
+        FakeSession session(answer != NOT_ALLOWED);
+        app->CommitData(session);
+        ASSERT_FALSE(session.cancelled);
+
+        // Another program stops the session's end; the data change.
+        type(QStringLiteral("AFTER"));
+        ASSERT_EQ(Undos(), 2u);
+        ASSERT_TRUE(Doc()->IsModified());
+        messages.clear();
+        answers.clear();
+        EXPECT_FALSE(app->CloseForSessionEnd());
+        EXPECT_TRUE(messages.isEmpty());
+        ASSERT_EQ(app->GetMainWnd(), frame);
+        answers = {IDNO};
+        EXPECT_TRUE(frame->close());
+        EXPECT_EQ(messages, QStringList{QStringLiteral("是否保存对 %1 的更改？").arg(QDir::toNativeSeparators(Path()))});
+        Restart();
+    }
+}

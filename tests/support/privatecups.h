@@ -7,7 +7,7 @@
 // and right and 1/2 inch top and bottom, and prints on both sides; a PDF
 // job goes to it as it is. CUPS_SERVER points the process and the tools it
 // starts at the socket while the scheduler runs. Error() says why it did
-// not start.
+// not start. `settings` are lines added to the scheduler's configuration.
 
 #include <QByteArray>
 #include <QDir>
@@ -26,10 +26,10 @@
 
 class PrivateCups {
 public:
-    PrivateCups() : m_root(QDir::temp().filePath(QStringLiteral("cups")))
+    explicit PrivateCups(const QByteArray& settings = {}) : m_root(QDir::temp().filePath(QStringLiteral("cups")))
     {
         m_socket = m_root + QStringLiteral("/s");
-        m_error = Start();
+        m_error = Start(settings);
         if (!m_error.isEmpty())
             Stop();
     }
@@ -80,7 +80,7 @@ public:
     QStringList KeptFiles() const { return QDir(Kept()).entryList(QDir::Files, QDir::Name); }
 
 private:
-    QString Start()
+    QString Start(const QByteArray& settings)
     {
         const QString cupsd = QStandardPaths::findExecutable(QStringLiteral("cupsd"), {"/usr/sbin", "/sbin"});
         if (cupsd.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty()
@@ -113,7 +113,8 @@ private:
                      "Listen " + QFile::encodeName(m_socket)
                          + "\nLogLevel warn\nBrowsing No\nWebInterface No\nDefaultAuthType None\n"
                            "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                           "<Policy default>\n<Limit All>\nOrder deny,allow\nAllow all\n</Limit>\n</Policy>\n")
+                           "<Policy default>\n<Limit All>\nOrder deny,allow\nAllow all\n</Limit>\n</Policy>\n"
+                         + settings)
             && Write(QStringLiteral("cups-files.conf"), FilesConf()) && Write(QStringLiteral("keep.ppd"), Ppd());
         if (!written)
             return QStringLiteral("cannot write the scheduler's configuration");

@@ -13,7 +13,8 @@
 #include <QTest>
 #include <QTextStream>
 #include <functional>
-#include <vector>
+
+#include "environmentchanges.h"
 
 class PrivateDesktop {
 public:
@@ -38,15 +39,6 @@ public:
         // recorder itself needs none.
         if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             Set("DISPLAY", ":0");
-    }
-    ~PrivateDesktop()
-    {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->had)
-                qputenv(it->name, it->value);
-            else
-                qunsetenv(it->name);
-        }
     }
     PrivateDesktop(const PrivateDesktop&) = delete;
     PrivateDesktop& operator=(const PrivateDesktop&) = delete;
@@ -140,20 +132,8 @@ public:
 
 private:
     QString ReceivedFile() const { return m_root + "/received"; }
-    void Set(const char* name, const QByteArray& value)
-    {
-        m_saved.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
+    void Set(const char* name, const QByteArray& value) { m_environment.Set(name, value); }
 
-    struct Saved {
-        const char* name;
-        bool had;
-        QByteArray value;
-    };
     QString m_root;
-    std::vector<Saved> m_saved;
+    EnvironmentChanges m_environment;
 };

@@ -242,15 +242,16 @@ private:
 constexpr uid_t kNobody = 65534;
 constexpr int kCannotReach = 77;
 
-// Lets other users pass through the test's temporary folder and the one
-// holding it, to reach a folder made in it.
-inline void OpenTheWayThrough(const std::string& tempFolder)
+// Lets other users pass through the test's temporary folder and the
+// `above` folders holding it, to reach a folder made in it.
+inline void OpenTheWayThrough(const std::string& tempFolder, int above = 1)
 {
-    const std::string parent = tempFolder.substr(0, tempFolder.rfind('/'));
-    for (const std::string& folder : {tempFolder, parent}) {
+    std::string folder = tempFolder;
+    for (int i = 0; i <= above && !folder.empty(); ++i) {
         struct stat st{};
         if (::stat(folder.c_str(), &st) == 0)
             ::chmod(folder.c_str(), st.st_mode | 0001);
+        folder = folder.substr(0, folder.rfind('/'));
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The point view's report on a document of ticked members with images:
 // pagination, a page drawn into a 254-dpi image (one pixel = 0.1 mm) and
-// the report printed into a PDF file. The print settings file starts
-// absent, the default printer is the PDF output on A4 portrait, and every
-// message box is recorded.
+// the report printed into a PDF file. Each test has fresh HOME, TMPDIR and
+// XDG folders (no print settings file), removed after it with what it
+// left there; the default printer is the PDF output on A4 portrait, and
+// every message box is recorded.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include "crevonappcore.h"
 #include "datalistview.h"
 #include "document.h"
+#include "freshfolders.h"
 #include "messagebox.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
@@ -28,8 +30,9 @@ class PointPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        folders = std::make_unique<FreshFolders>();
+        ASSERT_TRUE(folders->Ready()) << "no fresh folders in " << QDir::tempPath().toStdString();
         AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
         SetMessageBoxHook([this](const QString& text, unsigned) {
             messages << text;
             return IDOK;
@@ -45,6 +48,7 @@ protected:
         doc.reset();
         SetMessageBoxHook({});
         AppPrinterDefaults() = PrinterDefaults{};
+        folders.reset();
     }
 
     // Members of `points` points with images, everything ticked.
@@ -110,6 +114,7 @@ protected:
         return n;
     }
 
+    std::unique_ptr<FreshFolders> folders;
     std::unique_ptr<CCrevonDoc> doc;
     std::unique_ptr<CDataListView> view;
     QStringList messages;

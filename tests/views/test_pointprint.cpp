@@ -24,6 +24,7 @@
 #include "document.h"
 #include "gbk.h"
 #include "messagebox.h"
+#include "otheruser.h"
 #include "pdfreader.h"
 #include "printerdefaults.h"
 #include "printinfo.h"
@@ -426,13 +427,23 @@ TEST_F(PointPrintTest, AWriteIntoTheFileFailingPartWayPutsThePreviousReportBack)
 
 // In a shared folder with the sticky bit a user may write into a file of
 // another user but not replace it: the file takes the print and stays the
-// other user's.
+// other user's. The print is that user's, in a fresh run of this test.
 TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
 {
+    const QString into = qEnvironmentVariable("POINTPRINT_INTO");
+    if (otheruser::OtherUserRun()) {
+        if (::access(QFile::encodeName(QFileInfo(into).path()).constData(), W_OK | X_OK) != 0)
+            GTEST_SKIP() << "the other user cannot reach " << into.toStdString();
+        Load(1, 12);
+        PrintPdf({}, into);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+        return;
+    }
     if (::geteuid() != 0)
         GTEST_SKIP() << "taking another user's identity needs root";
-    Load(1, 12);
-    sharedfile::OpenTheWayThrough(QDir::tempPath().toStdString());
+    // The fresh temporary folder, the fresh folders' root and the two
+    // folders above it.
+    sharedfile::OpenTheWayThrough(QDir::tempPath().toStdString(), 3);
     const QString folder = QDir::temp().filePath(QStringLiteral("shared"));
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 01777), 0);
@@ -441,13 +452,12 @@ TEST_F(PointPrintTest, PrintingIntoAnotherUsersFileInAStickyFolder)
     ASSERT_EQ(::chmod(QFile::encodeName(report).constData(), 0666), 0);
     const struct stat before = Stat(report);
 
-    const int printed = sharedfile::AsAnotherUser(QFile::encodeName(folder).toStdString(), [&] {
-        PrintPdf({}, report);
-        return messages.isEmpty() ? 0 : 1;
-    });
-    if (printed == sharedfile::kCannotReach)
+    const otheruser::Result printed =
+        otheruser::RunCurrentTestAs(sharedfile::kNobody, QDir::temp().filePath(QStringLiteral("nobody")),
+                                    {{QStringLiteral("POINTPRINT_INTO"), report}});
+    if (printed.skipped)
         GTEST_SKIP() << "no unprivileged user reaches the test's folder";
-    EXPECT_EQ(printed, 0) << "the print reported a failure";
+    ASSERT_EQ(printed.exitCode, 0) << printed.output.toStdString();
     const struct stat after = Stat(report);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_uid, before.st_uid);

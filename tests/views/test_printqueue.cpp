@@ -1,12 +1,21 @@
 // The point view's report printed to a printer of a real print scheduler
 // (a private cupsd): a run stopped with 取消 sends nothing, a whole run
 // reaches the printer as one job holding every page of its range with the
-// print's choices, and a printer that takes no job is reported.
+// print's and the print dialog's choices, and a printer that takes no job,
+// a job that only partly goes over and a drawn file that is not whole are
+// reported, with no job left.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -16,6 +25,7 @@
 #include "printerdefaults.h"
 #include "printinfo.h"
 #include "privatecups.h"
+#include "sharedfile.h"
 #include "statuswatch.h"
 
 namespace {
@@ -27,18 +37,24 @@ protected:
     void SetUp() override
     {
         PointPrintTest::SetUp();
-        cups = std::make_unique<PrivateCups>();
+        StartCups();
+        AppPrinterDefaults().printerName = kQueue;
+        Load(1, 40);
+    }
+    // The scheduler with `settings` in its configuration, and its queue.
+    void StartCups(const QByteArray& settings = {})
+    {
+        cups.reset();
+        cups = std::make_unique<PrivateCups>(settings);
         if (!cups->Error().isEmpty())
             GTEST_SKIP() << "no print scheduler of the test's own: " << cups->Error().toStdString();
         const QString added = cups->AddQueue(kQueue);
         ASSERT_TRUE(added.isEmpty()) << added.toStdString();
-        AppPrinterDefaults().printerName = kQueue;
-        Load(1, 40);
     }
     void TearDown() override
     {
+        cups.reset();  // before its folder goes
         PointPrintTest::TearDown();
-        cups.reset();
     }
 
     // The report printed to the queue, as the print command sets the
@@ -58,6 +74,44 @@ protected:
         CPrintInfo info;
         info.m_pPrinter = &printer;
         view->PrintPages(printer, info);
+    }
+
+    // The print command with its dialog: `choose` sets the dialog up as a
+    // user would, and the dialog is then accepted.
+    void PrintFromDialog(const std::function<void(QPrintDialog&)>& choose)
+    {
+        QTimer watch;
+        watch.setInterval(0);
+        bool seen = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            watch.stop();
+            seen = true;
+            choose(*dialog);
+            dialog->accept();
+        });
+        watch.start();
+        view->OnFilePrint();
+        EXPECT_TRUE(seen);
+    }
+
+    // The job's copies and its options as the printer got them.
+    struct Sent {
+        QString copies;
+        QStringList options;
+    };
+    Sent JobOptions(int job) const
+    {
+        QFile file(Kept(QStringLiteral("job-%1.txt").arg(job)));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        if (lines.size() < 2 || !lines[0].startsWith(QStringLiteral("copies="))
+            || !lines[1].startsWith(QStringLiteral("options=")))
+            return {};
+        return {lines[0].mid(7), lines[1].mid(8).split(QLatin1Char(' '))};
     }
 
     // Files the run left in the temporary folder.
@@ -126,15 +180,11 @@ TEST_F(PrintQueueTest, ACancelledRunSendsNothingAndAWholeRunIsOneJobOfEveryPage)
     EXPECT_EQ(PdfPageCount(job), 3);
     const QString info = QString::fromUtf8(RunPopplerTool(QStringLiteral("pdfinfo"), {job}));
     EXPECT_TRUE(info.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.toStdString();
-    QFile sent(Kept(QStringLiteral("job-2.txt")));
-    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(sent.readAll()).split(QLatin1Char('\n'));
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("copies=2"));
-    ASSERT_TRUE(lines[1].startsWith(QStringLiteral("options=")));
-    const QStringList options = lines[1].mid(8).split(QLatin1Char(' '));
+    const Sent sent = JobOptions(2);
+    EXPECT_EQ(sent.copies, QStringLiteral("2"));
     for (const char* option : {"Collate", "orientation-requested=4", "media=A4", "sides=two-sided-long-edge"})
-        EXPECT_TRUE(options.contains(QLatin1String(option))) << option << " in " << lines[1].toStdString();
+        EXPECT_TRUE(sent.options.contains(QLatin1String(option)))
+            << option << " in " << sent.options.join(u' ').toStdString();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
 }
 
@@ -144,6 +194,101 @@ TEST_F(PrintQueueTest, APrinterThatTakesNoJobIsReported)
     ASSERT_FALSE(refused.startsWith(QLatin1Char('!'))) << refused.toStdString();
     Print();
     EXPECT_EQ(messages, QStringList{QStringLiteral("无法打印到 keep。")});
+    EXPECT_EQ(cups->Jobs(), QStringList());
+    EXPECT_EQ(RunFiles(), QStringList());
+}
+
+namespace {
+
+// The page numbers of a PDF file's pages in their order: the lowest word
+// of each page.
+QStringList PageNumbers(const QString& path)
+{
+    QStringList numbers;
+    const std::vector<PdfWord> words = PdfWords(path);
+    for (int page = 1; page <= PdfPageCount(path); ++page) {
+        const PdfWord* lowest = nullptr;
+        for (const PdfWord& w : words)
+            if (w.page == page && (!lowest || w.yMin > lowest->yMin))
+                lowest = &w;
+        numbers << (lowest ? lowest->text : QString());
+    }
+    return numbers;
+}
+
+}  // namespace
+
+// The print dialog's choices as the job carries them: uncollated copies
+// and the reversed order drawn once (the copies left to the printer, the
+// pages last first), and a choice of the print service's own from the
+// printer's properties, two pages per sheet.
+TEST_F(PrintQueueTest, TheDialogsCopiesOrderAndPrinterPropertiesReachTheJob)
+{
+    const int pages = view->Paginate();
+    ASSERT_GE(pages, 3);
+    PrintFromDialog([](QPrintDialog& dialog) {
+        auto* copies = dialog.findChild<QSpinBox*>(QStringLiteral("copies"));
+        auto* collate = dialog.findChild<QCheckBox*>(QStringLiteral("collate"));
+        auto* reverse = dialog.findChild<QCheckBox*>(QStringLiteral("reverse"));
+        auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_TRUE(copies && collate && reverse && properties) << "the print dialog has other widgets";
+        copies->setValue(2);
+        collate->setChecked(false);
+        reverse->setChecked(true);
+        // 属性: the printer's properties, modal over the print dialog.
+        QTimer::singleShot(0, [] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(open, nullptr);
+            auto* perSheet = open->findChild<QComboBox*>(QStringLiteral("pagesPerSheetCombo"));
+            ASSERT_NE(perSheet, nullptr) << "no pages per sheet in " << open->metaObject()->className();
+            perSheet->setCurrentIndex(perSheet->findText(QStringLiteral("2 (2x1)")));
+            open->accept();
+        });
+        properties->click();
+    });
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    ASSERT_TRUE(cups->WaitIdle());
+    ASSERT_EQ(cups->Jobs().size(), 1) << cups->Jobs().join(u'\n').toStdString();
+    QStringList reversed;
+    for (int page = pages; page >= 1; --page)
+        reversed << QString::number(page);
+    EXPECT_EQ(PageNumbers(Kept(QStringLiteral("job-1.pdf"))), reversed);
+    const Sent sent = JobOptions(1);
+    EXPECT_EQ(sent.copies, QStringLiteral("2"));
+    for (const char* option : {"noCollate", "number-up=2"})
+        EXPECT_TRUE(sent.options.contains(QLatin1String(option)))
+            << option << " in " << sent.options.join(u' ').toStdString();
+    EXPECT_FALSE(sent.options.contains(QStringLiteral("Collate"))) << sent.options.join(u' ').toStdString();
+    EXPECT_EQ(RunFiles(), QStringList());
+}
+
+// A scheduler that takes the job but not its whole file (here one that
+// takes no request over 20000 bytes): the job begun is withdrawn, with
+// nothing of it left in the queue, and the failure is told.
+TEST_F(PrintQueueTest, AJobThatOnlyPartlyGoesOverIsWithdrawnAndTold)
+{
+    ASSERT_NO_FATAL_FAILURE(StartCups("LimitRequestBody 20000\n"));
+    if (IsSkipped())
+        return;
+    Print();
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无法打印到 keep。")});
+    ASSERT_TRUE(cups->WaitIdle());
+    EXPECT_EQ(cups->Jobs(), QStringList());
+    EXPECT_EQ(cups->KeptFiles(), QStringList());
+    EXPECT_EQ(RunFiles(), QStringList());
+}
+
+// A drawn file that is not whole (the disk fills while the pages are
+// drawn, here a file-size limit) is not sent, and the failure is told.
+TEST_F(PrintQueueTest, ADrawnFileThatIsNotWholeIsNotSent)
+{
+    {
+        sharedfile::FileSizeLimit full(20000);
+        ASSERT_TRUE(full.Apply());
+        Print();
+    }
+    EXPECT_EQ(messages, QStringList{QStringLiteral("无法打印到 keep。")});
+    ASSERT_TRUE(cups->WaitIdle());
     EXPECT_EQ(cups->Jobs(), QStringList());
     EXPECT_EQ(RunFiles(), QStringList());
 }
