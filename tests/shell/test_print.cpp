@@ -508,7 +508,8 @@ TEST_F(PrintCommandTest, ALongPrintShowsItsStatusKeepsPaintingAndCancels)
 // stopped with 取消 leaves the link pointing to nothing, as it was.
 TEST_F(PrintCommandTest, ALinkToNoFileYetChosenInThePrintDialogStaysALink)
 {
-    LoadReport();
+    // Pages enough for the status window's 取消 to land before the last one.
+    LoadReport(40);
     const QString folder = QDir::temp().filePath(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString link = folder + QStringLiteral("/report.pdf");
@@ -536,7 +537,7 @@ TEST_F(PrintCommandTest, ALinkToNoFileYetChosenInThePrintDialogStaysALink)
     pressOk();
     ASSERT_TRUE(Send(ID_FILE_PRINTDATA));
     EXPECT_TRUE(isLink());
-    EXPECT_EQ(PdfPageCount(target), 1);
+    EXPECT_EQ(PdfPageCount(target), 8);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
               (QStringList{QStringLiteral("report.pdf"), QStringLiteral("target.pdf")}));
