@@ -60,17 +60,33 @@ QString DocName()
 }
 
 // A digest of the document's data as its file holds them (the current
-// data and the data as opened); empty without a document.
+// data and the data as opened); empty without a document. The records go
+// through the digest one at a time, so a large file costs no copy of it.
 QByteArray DataDigest(const CCrevonDoc* doc)
 {
     if (!doc)
         return {};
+    QCryptographicHash digest(QCryptographicHash::Md5);
     CArchive ar;
-    CDataFileIO::WriteDataSet(ar, doc->m_current);
-    CDataFileIO::WriteDataSet(ar, doc->m_baseline);
-    const std::vector<uint8_t>& bytes = ar.GetBuffer();
-    return QCryptographicHash::hash(QByteArrayView(bytes.data(), qsizetype(bytes.size())),
-                                    QCryptographicHash::Sha256);
+    const auto take = [&] {
+        const std::vector<uint8_t> bytes = ar.TakeBuffer();
+        digest.addData(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    };
+    for (const DataSet* set : {&doc->m_current, &doc->m_baseline}) {
+        CDataFileIO::WriteHeader(ar, *set);
+        const uint32_t members = uint32_t(set->members.size());
+        ar.Write(&members, sizeof members);
+        take();
+        for (const MemberRecord& member : set->members) {
+            CDataFileIO::WriteMember(ar, member);
+            take();
+            for (const PointRecord& point : member.points) {
+                CDataFileIO::WritePoint(ar, point);
+                take();
+            }
+        }
+    }
+    return digest.result();
 }
 
 }  // namespace
