@@ -21,47 +21,21 @@
 
 #include "atomicfile.h"
 #include "colleaguefile.h"
-#include "datalistview.h"
-#include "document.h"
-#include "messagebox.h"
 #include "pdfreader.h"
-#include "printerdefaults.h"
-#include "printinfo.h"
-#include "printsettings.h"
-#include "samplegen.h"
-#include "settingsfile.h"
+#include "pointprintfixture.h"
 #include "sharedfile.h"
+#include "userfolders.h"
 
 namespace {
 
-// A document of one member of 12 ticked points with images, shown in the
-// point view, printed into PDF files on A4 (three pages); every message
-// box is recorded.
-class PdfFileOutputTest : public ::testing::Test {
+// The point view's report (PointPrintTest) on one member of 12 ticked
+// points with images, printed into PDF files on A4 (three pages).
+class PdfFileOutputTest : public PointPrintTest {
 protected:
     void SetUp() override
     {
-        AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
-        SetMessageBoxHook([this](const QString& text, unsigned) {
-            messages << text;
-            return IDOK;
-        });
-        doc = std::make_unique<CCrevonDoc>();
-        samplegen::SampleOptions options;
-        options.members = 1;
-        options.pointsPerMember = 12;
-        options.distinctImages = 3;
-        doc->m_current = samplegen::MakeDataSet(options);
-        for (MemberRecord& m : doc->m_current.members) {
-            m.ticked = 1;
-            for (PointRecord& p : m.points)
-                p.ticked = 1;
-        }
-        doc->m_selection = {SEL_POINT, 0, 0};
-        doc->UpdateViews(nullptr, 0);
-        view = std::make_unique<CDataListView>();
-        view->SetDocument(doc.get());
+        PointPrintTest::SetUp();
+        Load(1, 12);
         folder = QDir::temp().filePath(QStringLiteral("out"));
         report = folder + QStringLiteral("/report.pdf");
         other = folder + QStringLiteral("/other.pdf");
@@ -70,27 +44,10 @@ protected:
     {
         SetAtomicFileSeam({});
         SetInPlaceWriteSeam({});
-        // Each test leaves the temporary folder as it found it, for the
-        // tests run after it in the same process.
-        for (const QString& name : {QStringLiteral("out"), QStringLiteral("member-tmp")})
-            QDir(QDir::temp().filePath(name)).removeRecursively();
-        QFile::remove(QDir::temp().filePath(QStringLiteral("notes.txt")));
-        view.reset();
-        doc.reset();
-        SetMessageBoxHook({});
-        AppPrinterDefaults() = PrinterDefaults{};
+        PointPrintTest::TearDown();
     }
 
-    void Print(const QString& path)
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        ApplyPrinterDefaults(printer);
-        printer.setOutputFileName(path);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        CPrintInfo info;
-        info.m_pPrinter = &printer;
-        view->PrintPages(printer, info);
-    }
+    void Print(const QString& path) { PrintPdf({}, path); }
 
     // A fresh folder `out` holding report.pdf with "the previous report"
     // and, with a second name, other.pdf: the same file.
@@ -121,9 +78,6 @@ protected:
         return QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     }
 
-    std::unique_ptr<CCrevonDoc> doc;
-    std::unique_ptr<CDataListView> view;
-    QStringList messages;
     QString folder, report, other;
 };
 
@@ -240,6 +194,9 @@ TEST_F(PdfFileOutputTest, AMemberOfItsGroupPrintsOverAColleaguesReportInTheColle
     if (::geteuid() != 0)
         GTEST_SKIP() << "taking another user's identity needs root";
     const std::string temp = QDir::tempPath().toStdString(), tmp = temp + "/member-tmp";
+    // The fresh temporary folder, the fresh folders' root and the two
+    // folders above it.
+    sharedfile::OpenTheWayThrough(temp, 3);
     ASSERT_TRUE(colleaguefile::MakeColleaguesFolder(temp, Name(folder)));
     ASSERT_TRUE(colleaguefile::MakeMembersTempFolder(tmp));
     Write(report, "the previous report");
