@@ -25,7 +25,7 @@ constexpr uid_t kMember = 4102;
 constexpr gid_t kSharedGroup = 4103;
 
 // The exit code of AsGroupMember when the member cannot reach the file.
-constexpr int kCannotReach = 77;
+constexpr int kCannotReach = sharedfile::kCannotReach;
 
 // Makes `folder` (fresh) the colleague's, mode 755, and lets others pass
 // through the folders holding it (the test's temporary folder and its
@@ -56,19 +56,10 @@ inline bool MakeMembersTempFolder(const std::string& tmp)
 // the child did not exit.
 inline int AsGroupMember(const std::string& file, const std::string& tmp, const std::function<int()>& step)
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const gid_t groups[] = {kSharedGroup};
-        if (::setgroups(1, groups) != 0 || ::setresgid(kMember, kMember, kMember) != 0
-            || ::setresuid(kMember, kMember, kMember) != 0 || ::access(file.c_str(), W_OK) != 0
-            || ::access(tmp.c_str(), W_OK | X_OK) != 0 || ::setenv("TMPDIR", tmp.c_str(), 1) != 0)
-            ::_exit(kCannotReach);
-        ::_exit(step());
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
+    return sharedfile::AsUser(kMember, kMember, {kSharedGroup}, [&] {
+        return ::access(file.c_str(), W_OK) == 0 && ::access(tmp.c_str(), W_OK | X_OK) == 0
+               && ::setenv("TMPDIR", tmp.c_str(), 1) == 0;
+    }, step);
 }
 
 }  // namespace colleaguefile

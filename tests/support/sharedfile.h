@@ -255,14 +255,17 @@ inline void OpenTheWayThrough(const std::string& tempFolder, int above = 1)
     }
 }
 
-// Runs `step` in a child process as kNobody (needs root); the exit code of
-// the step, kCannotReach when that user cannot write into `folder`.
-inline int AsAnotherUser(const std::string& folder, const std::function<int()>& step)
+// Runs `step` in a child process (fork: for test programs without threads)
+// as the user `uid` with the group `gid` and the supplementary `groups`
+// (needs root); the exit code of the step, kCannotReach when `reachable`
+// answers false in the child, -1 when the child did not exit.
+inline int AsUser(uid_t uid, gid_t gid, const std::vector<gid_t>& groups, const std::function<bool()>& reachable,
+                  const std::function<int()>& step)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0
-            || ::setresuid(kNobody, kNobody, kNobody) != 0 || ::access(folder.c_str(), W_OK | X_OK) != 0)
+        if (::setgroups(groups.size(), groups.data()) != 0 || ::setresgid(gid, gid, gid) != 0
+            || ::setresuid(uid, uid, uid) != 0 || !reachable())
             ::_exit(kCannotReach);
         ::_exit(step());
     }
@@ -270,6 +273,13 @@ inline int AsAnotherUser(const std::string& folder, const std::function<int()>& 
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs `step` in a child process as kNobody (needs root); the exit code of
+// the step, kCannotReach when that user cannot write into `folder`.
+inline int AsAnotherUser(const std::string& folder, const std::function<int()>& step)
+{
+    return AsUser(kNobody, kNobody, {}, [&] { return ::access(folder.c_str(), W_OK | X_OK) == 0; }, step);
 }
 
 }  // namespace sharedfile
