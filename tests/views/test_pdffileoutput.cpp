@@ -42,7 +42,7 @@ protected:
     void SetUp() override
     {
         AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
+        QFile::remove(QString::fromStdString(GetSettingsFilePath(PRINT_SETTINGS_NAME)));  // the default page
         SetMessageBoxHook([this](const QString& text, unsigned) {
             messages << text;
             return IDOK;
