@@ -374,8 +374,10 @@ std::string PlantOthersFolder()
 
 TEST(SettingsFile, SettingsStoredBeforeARestartAreReadAfterIt)
 {
-    // Each start sees a fresh, empty /tmp and the same home; in the second
-    // case another user made the user's own folder under /tmp first.
+    // Each start sees a fresh, empty /tmp and the same home (kept where
+    // the test's home is under /tmp); in the second case another user made
+    // the user's own folder under /tmp first.
+    const std::string home = std::filesystem::path(GetConfigFolderPath()).parent_path();
     for (bool taken : {false, true}) {
         SCOPED_TRACE(taken ? "own folder under /tmp taken" : "empty /tmp");
         std::string report = InPrivateTmp([taken]() -> std::string {
@@ -387,7 +389,7 @@ TEST(SettingsFile, SettingsStoredBeforeARestartAreReadAfterIt)
             print.margins[0] = 3.5f;
             CCrevonAppCore::WritePrintSettings(&print);
             return CCrevonAppCore::WriteDisplaySettings(&display) ? "" : "not stored";
-        });
+        }, home);
         report += InPrivateTmp([taken]() -> std::string {
             if (taken && PlantOthersFolder() != "")
                 return "cannot plant";
@@ -406,7 +408,7 @@ TEST(SettingsFile, SettingsStoredBeforeARestartAreReadAfterIt)
                 return "no temporary folder: " + tmp;
             close(fd);
             return "";
-        });
+        }, home);
         if (Skipped(report))
             GTEST_SKIP() << report;
         EXPECT_EQ(report, "");

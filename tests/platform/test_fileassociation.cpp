@@ -8,8 +8,10 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimeZone>
+#include <memory>
 
 #include "fileassociation.h"
+#include "freshfolders.h"
 
 namespace {
 
@@ -42,6 +44,20 @@ QString RunTool(const QString& program, const QStringList& args, int* exitCode =
 
 }  // namespace
 
+// Each test has fresh HOME, TMPDIR and XDG folders: no association is
+// written yet, and none is left for the next test.
+class FileAssociationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folders = std::make_unique<FreshFolders>();
+        ASSERT_TRUE(folders->Ready()) << "no fresh folders in " << QDir::tempPath().toStdString();
+    }
+    void TearDown() override { folders.reset(); }
+
+    std::unique_ptr<FreshFolders> folders;
+};
+
 TEST(FileAssociation, ExecValueQuotesAndEscapes)
 {
     using FileAssociation::ExecValue;
@@ -53,7 +69,7 @@ TEST(FileAssociation, ExecValueQuotesAndEscapes)
     EXPECT_FALSE(RegisterFileType(kExt, QStringLiteral("/a\tb"), kType, {}, kDescription));
 }
 
-TEST(FileAssociation, WrittenOnceRewrittenForAnotherExecutable)
+TEST_F(FileAssociationTest, WrittenOnceRewrittenForAnotherExecutable)
 {
     const QString exe = Home() + QStringLiteral("/bin/crevon");
     const QStringList files = {FileAssociation::MimePackagePath(kType), FileAssociation::DesktopFilePath(kType),
@@ -84,7 +100,7 @@ TEST(FileAssociation, WrittenOnceRewrittenForAnotherExecutable)
     EXPECT_FALSE(IsFileTypeRegistered(kExt, kType, exe));
 }
 
-TEST(FileAssociation, KeepsOtherDefaultsInMimeappsList)
+TEST_F(FileAssociationTest, KeepsOtherDefaultsInMimeappsList)
 {
     const QString list = FileAssociation::MimeAppsListPath();
     QDir().mkpath(QFileInfo(list).absolutePath());
@@ -103,7 +119,7 @@ TEST(FileAssociation, KeepsOtherDefaultsInMimeappsList)
     EXPECT_TRUE(IsFileTypeRegistered(kExt, kType, exe));
 }
 
-TEST(FileAssociation, DesktopToolsAcceptTheResult)
+TEST_F(FileAssociationTest, DesktopToolsAcceptTheResult)
 {
     const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
@@ -127,7 +143,7 @@ TEST(FileAssociation, DesktopToolsAcceptTheResult)
               QStringLiteral("crevon-qeltrb.desktop"));
 }
 
-TEST(FileAssociation, OpeningADataFileStartsThisExecutableWithIt)
+TEST_F(FileAssociationTest, OpeningADataFileStartsThisExecutableWithIt)
 {
     const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
     if (gio.isEmpty())
@@ -159,7 +175,7 @@ TEST(FileAssociation, OpeningADataFileStartsThisExecutableWithIt)
     EXPECT_EQ(QString::fromUtf8(args.readAll()), exe + QLatin1Char('\n') + sample + QLatin1Char('\n'));
 }
 
-TEST(FileAssociation, ADesktopDatabaseThatMissedTheTypeIsTaughtOnceItsToolIsThere)
+TEST_F(FileAssociationTest, ADesktopDatabaseThatMissedTheTypeIsTaughtOnceItsToolIsThere)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()
         || QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())

@@ -1,7 +1,9 @@
 #pragma once
 // A started application object inside the test's QApplication, sample
 // files in the private home, a recorder for message boxes, and a driver
-// for the next file dialog.
+// for the next file dialog. Each test has fresh HOME, TMPDIR and XDG
+// folders (no settings file, no recent files, an empty temporary
+// folder), removed after it with what it left there.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include "crevonappshell.h"
 #include "dlgfile.h"
 #include "document.h"
+#include "freshfolders.h"
 #include "mainfrm.h"
 #include "messagebox.h"
 #include "samplegen.h"
@@ -39,6 +42,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        folders = std::make_unique<FreshFolders>();
+        ASSERT_TRUE(folders->Ready()) << "no fresh folders in " << QDir::tempPath().toStdString();
         SetMessageBoxHook([this](const QString& text, unsigned style) {
             messages << text;
             return answers.empty() ? ((style & 0x0F) == MB_OK ? IDOK : IDCANCEL) : Next();
@@ -51,6 +56,7 @@ protected:
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetMessageBoxHook({});
+        folders.reset();
     }
 
     int Next()
@@ -109,6 +115,7 @@ protected:
     QString DocPath() const { return QString::fromStdString(Doc()->GetPathName()); }
     int Members() const { return Doc()->m_current.memberCount; }
 
+    std::unique_ptr<FreshFolders> folders;
     std::unique_ptr<CCrevonAppShell> app;
     QStringList messages;
     std::vector<int> answers;

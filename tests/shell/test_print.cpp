@@ -27,7 +27,6 @@ protected:
     void SetUp() override
     {
         AppPrinterDefaults() = PrinterDefaults{};  // the PDF output, A4 portrait
-        QFile::remove(QDir::temp().filePath(QString::fromLatin1(PRINT_SETTINGS_NAME) + QStringLiteral(".ini")));
         CommandTest::SetUp();
     }
     void TearDown() override

@@ -3,10 +3,14 @@
 // many, as tests/isolate.sh gives each program: made in a new folder of
 // the temporary folder in effect, the variables point at them while the
 // object lives, then they are put back and the folders removed, with
-// whatever the test left in them.
+// whatever the test left in them. QSettings, which takes its user folder
+// from XDG_CONFIG_HOME only once a process, is pointed at the fresh one
+// and back.
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <cstdlib>
 #include <string>
@@ -57,12 +61,16 @@ public:
         m_root = QFile::decodeName(pattern.c_str());
         if (!freshfolders::Make(m_root))
             return;
+        m_settingsFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
         for (const freshfolders::Variable& v : freshfolders::kVariables)
             m_environment.Set(v.name, QFile::encodeName(freshfolders::Folder(m_root, v)));
+        SetSettingsFolder(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
         m_ready = true;
     }
     ~FreshFolders()
     {
+        if (m_ready)
+            SetSettingsFolder(m_settingsFolder);
         if (!m_root.isEmpty())
             QDir(m_root).removeRecursively();
     }
@@ -74,7 +82,14 @@ public:
     bool Ready() const { return m_ready; }
 
 private:
+    static void SetSettingsFolder(const QString& folder)
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+
     QString m_root;
+    QString m_settingsFolder;  // QSettings' user folder before
     EnvironmentChanges m_environment;
     bool m_ready = false;
 };

@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -48,17 +50,31 @@ inline std::string InChild(const std::function<std::string()>& body)
 
 // Runs body as root in a child with a private, empty /tmp (a tmpfs in a
 // mount namespace of its own) and TMPDIR unset; a report starting with
-// kSkip when that cannot be made here.
-inline std::string InPrivateTmp(const std::function<std::string()>& body)
+// kSkip when that cannot be made here. A folder `keep` under /tmp (the
+// test's configuration home, say) stays reachable at its path there, the
+// same folder for every run.
+inline std::string InPrivateTmp(const std::function<std::string()>& body, const std::string& keep = "")
 {
     if (geteuid() != 0)
         return std::string(kSkip) + "acting as two users needs root";
     return InChild([&]() -> std::string {
         if (unshare(CLONE_NEWNS) != 0)
             return std::string(kSkip) + "no mount namespace: " + std::strerror(errno);
+        const bool hidden = keep.rfind("/tmp/", 0) == 0;
+        const int kept = hidden ? open(keep.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC) : -1;
+        if (hidden && kept < 0)
+            return "cannot open " + keep;
         if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
             || mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777,size=1m") != 0)
             return std::string(kSkip) + "no private /tmp: " + std::strerror(errno);
+        if (hidden) {
+            std::error_code error;
+            std::filesystem::create_directories(keep, error);
+            if (error || mount(("/proc/self/fd/" + std::to_string(kept)).c_str(), keep.c_str(), nullptr, MS_BIND,
+                               nullptr) != 0)
+                return "cannot keep " + keep + " reachable";
+            close(kept);
+        }
         unsetenv("TMPDIR");
         return body();
     });

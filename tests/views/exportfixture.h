@@ -2,7 +2,9 @@
 // A document of generated points with images in a point view, every
 // member and point ticked; message boxes, the desktop opener and the
 // folder dialog are recorded and answered by the test. RunSaveImages
-// answers the save-images dialog with a function of the test.
+// answers the save-images dialog with a function of the test. Each test
+// has fresh HOME, TMPDIR and XDG folders (no settings file, an empty
+// temporary folder), removed after it with what it left there.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "dlgbmpset.h"
 #include "document.h"
 #include "folderbrowser.h"
+#include "freshfolders.h"
 #include "messagebox.h"
 #include "pixelbuffer.h"
 #include "samplegen.h"
@@ -33,6 +36,8 @@ class ExportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        folders = std::make_unique<FreshFolders>();
+        ASSERT_TRUE(folders->Ready()) << "no fresh folders in " << QDir::tempPath().toStdString();
         ForceScreenBitsPerPixel(32);
         samplegen::SampleOptions options;
         options.members = 1;
@@ -67,6 +72,7 @@ protected:
         view.reset();
         doc.reset();
         ForceScreenBitsPerPixel(0);
+        folders.reset();
     }
 
     void TickAll()
@@ -164,6 +170,7 @@ protected:
         return QFileInfo::exists(out) ? out : QString();
     }
 
+    std::unique_ptr<FreshFolders> folders;
     std::unique_ptr<CCrevonDoc> doc;
     std::unique_ptr<CDataListView> view;
     QStringList messages;

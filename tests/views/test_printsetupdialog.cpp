@@ -18,12 +18,14 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "checkcombobox.h"
 #include "crevonappcore.h"
 #include "dialogunits.h"
 #include "dlgprintpage.h"
 #include "dlgprintset.h"
+#include "freshfolders.h"
 #include "gbk.h"
 #include "logfont.h"
 #include "printdlgids.h"
@@ -379,9 +381,21 @@ TEST(PrintPage, PreviewGridFollowsTheColumns)
     }
 }
 
+// Each test has fresh HOME, TMPDIR and XDG folders: no print settings file.
 class PrintSetDialog : public ::testing::Test {
 protected:
-    void TearDown() override { CDlgPrintSet::s_nLastPrintTab = 0; }
+    void SetUp() override
+    {
+        folders = std::make_unique<FreshFolders>();
+        ASSERT_TRUE(folders->Ready()) << "no fresh folders in " << QDir::tempPath().toStdString();
+    }
+    void TearDown() override
+    {
+        CDlgPrintSet::s_nLastPrintTab = 0;
+        folders.reset();
+    }
+
+    std::unique_ptr<FreshFolders> folders;
 };
 
 TEST_F(PrintSetDialog, OpensOnTheTabUsedLast)
