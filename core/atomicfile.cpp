@@ -260,13 +260,6 @@ std::string AtomicFileWriter::DescriptorPath() const
     return m_fd < 0 ? std::string() : "/proc/self/fd/" + std::to_string(m_fd);
 }
 
-bool AtomicFileWriter::NameIsFresh() const
-{
-    struct stat name, fresh;
-    return m_fd >= 0 && !m_temp.empty() && ::lstat(m_temp.c_str(), &name) == 0 && ::fstat(m_fd, &fresh) == 0
-           && name.st_dev == fresh.st_dev && name.st_ino == fresh.st_ino;
-}
-
 bool AtomicFileWriter::Commit(bool durable)
 {
     if (m_fd < 0 || !m_beside || ::fchmod(m_fd, mode_t(m_mode)) != 0) {
@@ -278,7 +271,8 @@ bool AtomicFileWriter::Commit(bool durable)
 
 bool AtomicFileWriter::RenameOver(bool durable)
 {
-    if ((durable && ::fsync(m_fd) != 0) || !NameIsFresh() || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
+    if ((durable && ::fsync(m_fd) != 0) || !NameIsFile(m_temp, m_fd)
+        || std::rename(m_temp.c_str(), m_target.c_str()) != 0) {
         Abort();
         return false;
     }
@@ -301,7 +295,7 @@ void AtomicFileWriter::Abort()
     if (m_fd >= 0) {
         // A name that no longer is the fresh file is someone else's now:
         // left alone; the fresh file, wherever it went, is emptied.
-        if (NameIsFresh())
+        if (NameIsFile(m_temp, m_fd))
             ::unlink(m_temp.c_str());
         else if (::ftruncate(m_fd, 0) != 0)
             errno = 0;  // nothing more can be done for it
@@ -351,6 +345,13 @@ bool AtomicFileWriter::MatchTargetForRename()
     // from the folder's default one).
     return ok && ::fstat(m_fd, &fresh) == 0 && fresh.st_gid == target.st_gid && (fresh.st_mode & 07777) == mode
            && ReadAttributes(nullptr, m_fd, carried) && carried == wanted;
+}
+
+bool NameIsFile(const std::string& name, int fd)
+{
+    struct stat named, open;
+    return fd >= 0 && !name.empty() && ::lstat(name.c_str(), &named) == 0 && ::fstat(fd, &open) == 0
+           && named.st_dev == open.st_dev && named.st_ino == open.st_ino;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, bool durable)

@@ -123,8 +123,6 @@ private:
     // mode and attributes: renaming the fresh file over it then loses
     // nothing. False otherwise; the fresh file may then be partly changed.
     bool MatchTargetForRename();
-    // Whether the fresh file's name still names the open fresh file.
-    bool NameIsFresh() const;
     // Flushes (durable) and renames the fresh file over the target once its
     // name is checked; removes it on failure.
     bool RenameOver(bool durable);
@@ -135,6 +133,10 @@ private:
     bool m_beside = false;  // the fresh file is in the target's folder
     unsigned m_mode = 0;    // the mode Commit gives the fresh file
 };
+
+// Whether `name` (a link itself, not followed) names the open file fd:
+// the same device and inode.
+bool NameIsFile(const std::string& name, int fd);
 
 // Writes the bytes as the new contents of path (AtomicFileWriter's Commit:
 // a link at path is replaced, not followed).

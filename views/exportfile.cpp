@@ -1,23 +1,30 @@
 #include "exportfile.h"
 
 #include <cstdlib>
-#include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
-#include "settingsfile.h"
+#include "userfolders.h"
 
-std::string CreateUniqueTempFile(const std::string& suffix)
+int CreateUniqueTempFile(const std::string& suffix, std::string& path)
 {
     const std::string folder = GetTempFolder();
     if (folder.empty())
-        return std::string();
-    const std::string pattern = folder + "Crevon_XXXXXX" + suffix;
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    const int fd = mkstemps(path.data(), static_cast<int>(suffix.size()));
+        return -1;
+    std::string pattern = folder + "Crevon_XXXXXX" + suffix;
+    const int fd = ::mkostemps(pattern.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+    if (fd >= 0)
+        path = pattern;
+    return fd;
+}
+
+std::string CreateUniqueTempFile(const std::string& suffix)
+{
+    std::string path;
+    const int fd = CreateUniqueTempFile(suffix, path);
     if (fd < 0)
         return std::string();
     ::close(fd);
-    return path.data();
+    return path;
 }

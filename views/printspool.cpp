@@ -3,31 +3,12 @@
 #include <QFile>
 #include <QPrinter>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomicfile.h"
+#include "exportfile.h"
 #include "pdftrailer.h"
 #include "printjob.h"
-#include "userfolders.h"
-
-namespace {
-
-// Makes a new, empty "Crevon_XXXXXX.pdf" in the temporary folder, kept
-// open: its descriptor (-1 when none can be made), its name in `name`.
-int CreateSpoolFile(std::string& name)
-{
-    const std::string folder = GetTempFolder();
-    if (folder.empty())
-        return -1;
-    std::string pattern = folder + "Crevon_XXXXXX.pdf";
-    const int fd = ::mkostemps(pattern.data(), 4, O_CLOEXEC);
-    if (fd >= 0)
-        name = pattern;
-    return fd;
-}
-
-}  // namespace
 
 PrinterSpool::PrinterSpool(QPrinter& printer) : m_printer(printer)
 {
@@ -35,7 +16,7 @@ PrinterSpool::PrinterSpool(QPrinter& printer) : m_printer(printer)
         return;
     // The engine and the print job reach the file through the descriptor
     // that created it (/proc/self/fd/N), never through its name.
-    m_fd = CreateSpoolFile(m_name);
+    m_fd = CreateUniqueTempFile(".pdf", m_name);
     m_ready = m_fd >= 0;
     if (!m_ready)
         return;
@@ -62,9 +43,7 @@ PrinterSpool::~PrinterSpool()
     if (m_fd < 0)
         return;
     // Removed by its name while that is still the spool file.
-    struct stat name, spool;
-    if (::lstat(m_name.c_str(), &name) == 0 && ::fstat(m_fd, &spool) == 0 && name.st_dev == spool.st_dev
-        && name.st_ino == spool.st_ino)
+    if (NameIsFile(m_name, m_fd))
         ::unlink(m_name.c_str());
     ::close(m_fd);
 }
