@@ -60,12 +60,10 @@ QString DocName()
 }
 
 // A digest of the document's data as its file holds them (the current
-// data and the data as opened); empty without a document. The records go
-// through the digest one at a time, so a large file costs no copy of it.
+// data and the data as opened). The records go through the digest one at
+// a time, so a large file costs no copy of it.
 QByteArray DataDigest(const CCrevonDoc* doc)
 {
-    if (!doc)
-        return {};
     QCryptographicHash digest(QCryptographicHash::Md5);
     CArchive ar;
     const auto take = [&] {
@@ -232,7 +230,9 @@ void CCrevonAppShell::CommitData(SessionManagerPort& session)
 void CCrevonAppShell::AnswerSession()
 {
     m_bSessionAnswered = true;
-    m_sessionData = DataDigest(GetDocument());
+    // Unmodified data need no digest: data changed later are modified.
+    const CCrevonDoc* doc = GetDocument();
+    m_sessionData = doc && doc->IsModified() ? DataDigest(doc) : QByteArray();
 }
 
 bool CCrevonAppShell::CloseForSessionEnd()
@@ -240,7 +240,11 @@ bool CCrevonAppShell::CloseForSessionEnd()
     // The answer was given for the data as they were then: when another
     // program stopped the session's end and the data have changed since,
     // it no longer holds, and closing asks again.
-    const bool answered = m_bSessionAnswered && DataDigest(GetDocument()) == m_sessionData;
+    // Unmodified data lose nothing by closing, whatever happened since.
+    const CCrevonDoc* doc = GetDocument();
+    const bool answered = m_bSessionAnswered
+                          && (!doc || !doc->IsModified()
+                              || (!m_sessionData.isEmpty() && DataDigest(doc) == m_sessionData));
     m_bSessionAnswered = false;
     m_sessionData.clear();
     if (!answered)

@@ -113,5 +113,5 @@ private:
     CRecentFileList m_recentFiles{4};
     int m_nWaitCursor = 0;
     bool m_bSessionAnswered = false;   // the last session-end request went on
-    QByteArray m_sessionData;          // digest of the data it went on with
+    QByteArray m_sessionData;          // digest of the modified data it went on with
 };
